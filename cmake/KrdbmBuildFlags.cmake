@@ -1,0 +1,31 @@
+# Compiler settings shared by every target of the tree.
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra)
+endif()
+
+# Sanitizers go on every target, GoogleTest included: a sanitized shared
+# library cannot be loaded into an unsanitized process.
+if(KRDBM_SANITIZE)
+  add_compile_options(-fsanitize=${KRDBM_SANITIZE} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${KRDBM_SANITIZE})
+endif()
+
+if(MINGW)
+  # A Windows machine has no MinGW runtime DLLs: link them in statically.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# krdbm_library(<target> <export-macro-base> SOURCES ...)
+# A shared library with hidden symbols and its own generated export header
+# (<target>_export.h) in the build tree.
+function(krdbm_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  generate_export_header(${target}
+    EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${target}_export.h)
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}>)
+endfunction()
