@@ -1,1 +1,4 @@
-// placeholder
+#include "GxTransform2D.h"
+
+GxTransform2D::GxTransform2D() = default;
+GxTransform2D::~GxTransform2D() = default;

@@ -1,1 +1,4 @@
-// placeholder
+#include "lxCoordSys.h"
+
+lxCoordSys::lxCoordSys() = default;
+lxCoordSys::~lxCoordSys() = default;

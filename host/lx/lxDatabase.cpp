@@ -1,1 +1,4 @@
-// placeholder
+#include "lxDatabase.h"
+
+lxDatabase::lxDatabase() = default;
+lxDatabase::~lxDatabase() = default;

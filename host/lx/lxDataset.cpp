@@ -1,1 +1,4 @@
-// placeholder
+#include "lxDataset.h"
+
+lxDataset::lxDataset() = default;
+lxDataset::~lxDataset() = default;

@@ -74,6 +74,8 @@ public:
     // A new object from the factory; null when the record is not creatable.
     zuBase* createInstance() const;
 
+    // The first listed object whose name equals `name` (case-sensitive);
+    // a null name finds nothing and objects without a name never match.
     zuBase* findInstance(const char* name, bool guarded) const;
     unsigned int size_instance(bool guarded) const;
     bool empty_instance(bool guarded) const;

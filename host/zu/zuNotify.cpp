@@ -1,1 +1,46 @@
-// placeholder
+#include "zuNotify.h"
+#include "zuTestingState.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::atomic<int> g_threshold{zuNotify::kWarning};
+std::mutex g_outputMutex;  // keeps the lines of concurrent notices apart
+
+// Longer notices are cut to this size.
+constexpr int kMaxNoticeLength = 4096;
+
+}  // namespace
+
+void zuNotify::print(Level level, zuClassType*, const char* format, ...)
+{
+    char text[kMaxNoticeLength];
+    text[0] = '\0';
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        if (std::vsnprintf(text, sizeof(text), format, args) < 0)
+            text[0] = '\0';
+        va_end(args);
+    }
+
+    zuTestingState::recordNotice(level, text);
+    if (level >= g_threshold.load()) {
+        std::lock_guard<std::mutex> lock(g_outputMutex);
+        std::fprintf(stderr, "%d: %s\n", static_cast<int>(level), text);
+    }
+}
+
+void zuNotify::setThreshold(int level)
+{
+    g_threshold.store(level);
+}
+
+int zuNotify::getThreshold()
+{
+    return g_threshold.load();
+}

@@ -1,0 +1,55 @@
+#ifndef LX_RECORDFILE_H
+#define LX_RECORDFILE_H
+
+#include "lx_export.h"
+#include "zuAlloc.h"
+#include "zuMemBase.h"
+
+#include <vector>
+
+class lxDatabase;
+class lxGridDataset;
+
+// A record file read into tile metadata records: one database and its grid
+// datasets, each grid with its layout, level list, coverage and coordinate
+// system records. The file object holds a counted reference to every
+// database and grid record it hands out; they live at least as long as it.
+//
+// Only C types cross the library's boundary: a path in, an error text copied
+// into the caller's buffer, records out. Release the object with unref().
+class LX_EXPORT lxRecordFile : public zuMemBase {
+public:
+    // Reads the JSON record file at `path`. Returns the records, or null when
+    // the file cannot be read, is not valid JSON, or a field is missing, of
+    // the wrong type or out of range; then nothing is left behind and, when
+    // `errorSize` > 0, `errorText` holds one line naming the file and the
+    // field ("terrain.json: datasets[1].levels[2].rows: must not be
+    // negative, got -3"), cut to fit.
+    static lxRecordFile* load(const char* path, char* errorText, unsigned int errorSize);
+
+    lxDatabase* getDatabase() const;
+    int getNumGridDatasets() const;
+    // The grid record at `index`, in file order; null out of range.
+    lxGridDataset* getGridDataset(int index) const;
+    // The grid record whose dataset name is `name`; null if there is none.
+    lxGridDataset* findGridDataset(const char* name) const;
+
+    lxRecordFile(const lxRecordFile&) = delete;
+    lxRecordFile& operator=(const lxRecordFile&) = delete;
+
+protected:
+    virtual ~lxRecordFile();
+
+private:
+    friend class lxRecordFileReader;
+
+    lxRecordFile();
+    // Takes a counted reference; false when the list cannot grow.
+    bool addGridDataset(lxGridDataset* gridDataset);
+    void setDatabase(lxDatabase* database);
+
+    lxDatabase* m_database;
+    std::vector<lxGridDataset*, zuAllocSTL<lxGridDataset*>> m_gridDatasets;
+};
+
+#endif

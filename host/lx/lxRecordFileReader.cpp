@@ -1,0 +1,466 @@
+#include "lxRecordFileReader.h"
+#include "lxCoordSys.h"
+#include "lxCoverage.h"
+#include "lxDatabase.h"
+#include "lxGridDataset.h"
+#include "lxLayout.h"
+#include "lxLevel.h"
+#include "lxLevelList.h"
+#include "lxRecordFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// More levels than any pyramid of int-sized tile counts can have.
+const int kMaxLevels = 64;
+
+// A field that is missing, mistyped or out of range; `path` names it.
+struct FieldError {
+    std::string path;
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string& path, const std::string& message)
+{
+    throw FieldError{path, message};
+}
+
+std::string join(const std::string& path, const char* key)
+{
+    return path.empty() ? std::string(key) : path + "." + key;
+}
+
+std::string indexed(const std::string& path, std::size_t index)
+{
+    return path + "[" + std::to_string(index) + "]";
+}
+
+// A counted reference to a record, released when the holder goes: records
+// under construction vanish with the holder when an error unwinds.
+template <class T>
+class Held {
+public:
+    // Takes a reference to a new record; a null one means memory ran out.
+    explicit Held(T* record) : m_record(record)
+    {
+        if (!m_record)
+            throw std::bad_alloc();
+        m_record->ref();
+    }
+    // Adopts the reference a reader function handed over.
+    static Held adopt(T* record) { return Held(record, 0); }
+    Held(Held&& other) noexcept : m_record(other.m_record) { other.m_record = nullptr; }
+    ~Held()
+    {
+        if (m_record)
+            m_record->unref();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Held& operator=(Held&&) = delete;
+
+    T* get() const { return m_record; }
+    T* operator->() const { return m_record; }
+    // Hands the reference over to the caller.
+    T* release()
+    {
+        T* record = m_record;
+        m_record = nullptr;
+        return record;
+    }
+
+private:
+    Held(T* record, int) : m_record(record) {}
+    T* m_record;
+};
+
+const char* typeName(const Json& value)
+{
+    if (value.is_number_integer())
+        return "an integer";
+    if (value.is_number())
+        return "a number with a fraction";
+    switch (value.type()) {
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null: return "null";
+    default: return "something else";
+    }
+}
+
+void expect(bool ok, const Json& value, const std::string& path, const char* wanted)
+{
+    if (!ok)
+        fail(path, std::string("must be ") + wanted + ", not " + typeName(value));
+}
+
+void expectObject(const Json& value, const std::string& path)
+{
+    expect(value.is_object(), value, path, "an object");
+}
+
+// Every member of the object must be one of `known`: a misspelt field is an
+// error rather than a silently missing one.
+void checkFields(const Json& object, const std::string& path, std::initializer_list<const char*> known)
+{
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        bool found = false;
+        for (const char* key : known)
+            found = found || member.key() == key;
+        if (!found)
+            fail(join(path, member.key().c_str()), "unknown field");
+    }
+}
+
+const Json* find(const Json& object, const char* key)
+{
+    const auto member = object.find(key);
+    return member == object.end() ? nullptr : &*member;
+}
+
+const Json& require(const Json& object, const std::string& path, const char* key)
+{
+    const Json* value = find(object, key);
+    if (!value)
+        fail(join(path, key), "missing");
+    return *value;
+}
+
+std::string asString(const Json& value, const std::string& path)
+{
+    expect(value.is_string(), value, path, "a string");
+    return value.get<std::string>();
+}
+
+std::string asNonEmptyString(const Json& value, const std::string& path)
+{
+    std::string text = asString(value, path);
+    if (text.empty())
+        fail(path, "must not be empty");
+    return text;
+}
+
+int asInt(const Json& value, const std::string& path)
+{
+    if (value.is_number_float())
+        fail(path, "must be a whole number, got " + value.dump());
+    expect(value.is_number_integer(), value, path, "an integer");
+    const bool tooLarge = value.is_number_unsigned() ? value.get<std::uint64_t>() > INT_MAX
+                                                     : value.get<std::int64_t>() > INT_MAX;
+    if (tooLarge || (!value.is_number_unsigned() && value.get<std::int64_t>() < INT_MIN))
+        fail(path, "is out of range, got " + value.dump());
+    return static_cast<int>(value.get<std::int64_t>());
+}
+
+int asCount(const Json& value, const std::string& path)
+{
+    const int count = asInt(value, path);
+    if (count < 0)
+        fail(path, "must not be negative, got " + std::to_string(count));
+    return count;
+}
+
+double asNumber(const Json& value, const std::string& path)
+{
+    expect(value.is_number(), value, path, "a number");
+    return value.get<double>();
+}
+
+std::string optionalString(const Json& object, const std::string& path, const char* key)
+{
+    const Json* value = find(object, key);
+    return value ? asString(*value, join(path, key)) : std::string();
+}
+
+// A pair of numbers, [x, y].
+void readPair(const Json& value, const std::string& path, double* x, double* y)
+{
+    expect(value.is_array(), value, path, "an array of two numbers");
+    if (value.size() != 2)
+        fail(path, "must hold two numbers, [x, y], got " + std::to_string(value.size()));
+    *x = asNumber(value[0], indexed(path, 0));
+    *y = asNumber(value[1], indexed(path, 1));
+}
+
+bool isAbsoluteDirectory(const std::string& directory)
+{
+    if (directory[0] == '/' || directory[0] == '\\')
+        return true;
+    const unsigned char drive = static_cast<unsigned char>(directory[0]);
+    return directory.size() >= 2 && std::isalpha(drive) && directory[1] == ':';
+}
+
+// The record file's folder: everything before its last separator.
+std::string folderOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    if (separator == std::string::npos)
+        return ".";
+    return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+// The text nlohmann gives, without its "[json.exception...] " tag.
+std::string parseMessage(const char* what)
+{
+    const char* text = std::strstr(what, "] ");
+    return text ? std::string(text + 2) : std::string(what);
+}
+
+}  // namespace
+
+lxRecordFileReader::lxRecordFileReader(const std::string& path) : m_path(path) {}
+
+lxRecordFile* lxRecordFileReader::read()
+{
+    m_error.clear();
+    try {
+        const std::string text = readText();
+        const Json top = Json::parse(text, nullptr, true, true);
+        Held<lxRecordFile> file(new lxRecordFile);
+        readDatabase(top, *file.get());
+        return file.release();
+    } catch (const FieldError& error) {
+        m_error = m_path + ": " + (error.path.empty() ? "" : error.path + ": ") + error.message;
+    } catch (const Json::parse_error& error) {
+        m_error = m_path + ": invalid JSON: " + parseMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        m_error = m_path + ": out of memory";
+    } catch (const std::exception& error) {
+        m_error = m_path + ": " + error.what();
+    }
+    return nullptr;
+}
+
+std::string lxRecordFileReader::readText() const
+{
+    std::FILE* stream = std::fopen(m_path.c_str(), "rb");
+    if (!stream)
+        fail("", std::string("cannot open the file (") + std::strerror(errno) + ")");
+    std::string text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
+        text.append(chunk, got);
+    const bool failed = std::ferror(stream) != 0;
+    const int readErrno = errno;
+    std::fclose(stream);
+    if (failed)
+        fail("", std::string("cannot read the file (") + std::strerror(readErrno) + ")");
+    return text;
+}
+
+void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
+{
+    if (!top.is_object())
+        fail("", std::string("must hold a JSON object, not ") + typeName(top));
+    checkFields(top, "", {"database", "datasets"});
+
+    Held<lxDatabase> database(new lxDatabase);
+    database->setName(asNonEmptyString(require(top, "", "database"), "database").c_str());
+    file.setDatabase(database.get());
+
+    const Json& datasets = require(top, "", "datasets");
+    expect(datasets.is_array(), datasets, "datasets", "an array");
+    if (datasets.empty())
+        fail("datasets", "must list at least one dataset");
+    for (std::size_t i = 0; i < datasets.size(); ++i) {
+        const std::string path = indexed("datasets", i);
+        Held<lxGridDataset> grid = Held<lxGridDataset>::adopt(readGridDataset(datasets[i], path));
+        for (int earlier = 0; earlier < file.getNumGridDatasets(); ++earlier) {
+            if (std::strcmp(file.getGridDataset(earlier)->datasetName().c_str(),
+                            grid->datasetName().c_str()) == 0)
+                fail(join(path, "name"), "\"" + std::string(grid->datasetName().c_str()) +
+                                             "\" is already the name of " +
+                                             indexed("datasets", static_cast<std::size_t>(earlier)));
+        }
+        if (!file.addGridDataset(grid.get()))
+            throw std::bad_alloc();
+    }
+}
+
+lxGridDataset* lxRecordFileReader::readGridDataset(const Json& object, const std::string& path) const
+{
+    expectObject(object, path);
+    checkFields(object, path,
+                {"name", "title", "volume", "rootPath", "searchDirectories", "fileFormat", "pattern",
+                 "coordSys", "firstLevel", "levels", "coverage"});
+
+    Held<lxGridDataset> grid(new lxGridDataset);
+    const std::string name = asNonEmptyString(require(object, path, "name"), join(path, "name"));
+    grid->setName(name.c_str());
+    grid->datasetName() = name.c_str();
+    grid->datasetTitle() = optionalString(object, path, "title").c_str();
+    const std::string volume = optionalString(object, path, "volume");
+    grid->volume() = volume.c_str();
+    // A root path is relative to the volume when there is one.
+    const std::string rootPath = asString(require(object, path, "rootPath"), join(path, "rootPath"));
+    grid->rootPath() = (volume.empty() ? resolveDirectory(rootPath) : rootPath).c_str();
+
+    if (const Json* directories = find(object, "searchDirectories")) {
+        const std::string listPath = join(path, "searchDirectories");
+        expect(directories->is_array(), *directories, listPath, "an array of strings");
+        if (directories->size() > static_cast<std::size_t>(lxGridDataset::kNumSearchDirectories))
+            fail(listPath, "holds at most " + std::to_string(lxGridDataset::kNumSearchDirectories) +
+                               " directories, got " + std::to_string(directories->size()));
+        for (std::size_t i = 0; i < directories->size(); ++i) {
+            const std::string directory = asString((*directories)[i], indexed(listPath, i));
+            grid->searchDirectory(static_cast<int>(i)) = resolveDirectory(directory).c_str();
+        }
+    }
+    grid->fileFormat() = optionalString(object, path, "fileFormat").c_str();
+
+    Held<lxLayout> layout(new lxLayout);
+    layout->filenamePattern() =
+        asNonEmptyString(require(object, path, "pattern"), join(path, "pattern")).c_str();
+
+    if (find(object, "coordSys")) {
+        Held<lxCoordSys> coordSys = Held<lxCoordSys>::adopt(readCoordSys(object, path));
+        grid->setCoordSys(coordSys.get());
+    }
+
+    int firstLevel = 0;
+    if (const Json* value = find(object, "firstLevel")) {
+        firstLevel = asInt(*value, join(path, "firstLevel"));
+        if (firstLevel < 0)
+            fail(join(path, "firstLevel"), "must not be negative, got " + std::to_string(firstLevel));
+    }
+    grid->setFirstLevel(firstLevel);
+    Held<lxLevelList> levels =
+        Held<lxLevelList>::adopt(readLevels(require(object, path, "levels"), join(path, "levels"), firstLevel));
+    layout->setLevelList(levels.get());
+
+    Held<lxCoverage> coverage = Held<lxCoverage>::adopt(
+        readCoverage(require(object, path, "coverage"), join(path, "coverage")));
+    layout->setCoverage(coverage.get());
+    grid->setLayout(layout.get());
+    return grid.release();
+}
+
+lxLevelList* lxRecordFileReader::readLevels(const Json& levels, const std::string& path, int firstLevel) const
+{
+    if (levels.is_array())
+        return readLevelArray(levels, path, firstLevel);
+    if (levels.is_object())
+        return readCompactLevels(levels, path, firstLevel);
+    fail(path, std::string("must be an array of levels or an object {count, columns, rows}, not ") +
+                   typeName(levels));
+}
+
+lxLevelList* lxRecordFileReader::readLevelArray(const Json& levels, const std::string& path,
+                                                int firstLevel) const
+{
+    if (levels.empty() || levels.size() > static_cast<std::size_t>(kMaxLevels))
+        fail(path, "must list 1 to " + std::to_string(kMaxLevels) + " levels, got " +
+                       std::to_string(levels.size()));
+    if (firstLevel > INT_MAX - static_cast<int>(levels.size() - 1))
+        fail(path, "the last level would lie beyond " + std::to_string(INT_MAX));
+
+    Held<lxLevelList> list(new lxLevelList);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string levelPath = indexed(path, i);
+        const Json& entry = levels[i];
+        expectObject(entry, levelPath);
+        checkFields(entry, levelPath, {"name", "columns", "rows"});
+        const std::string name = asString(require(entry, levelPath, "name"), join(levelPath, "name"));
+        const int columns = asCount(require(entry, levelPath, "columns"), join(levelPath, "columns"));
+        const int rows = asCount(require(entry, levelPath, "rows"), join(levelPath, "rows"));
+        Held<lxLevel> level(new lxLevel);
+        level->setName(name.c_str());
+        level->setDimensions(rows, columns);
+        if (!list->addLevel(level.get()))
+            throw std::bad_alloc();
+    }
+    return list.release();
+}
+
+lxLevelList* lxRecordFileReader::readCompactLevels(const Json& levels, const std::string& path,
+                                                   int firstLevel) const
+{
+    checkFields(levels, path, {"count", "columns", "rows", "namePrefix"});
+    const std::string countPath = join(path, "count");
+    const int count = asInt(require(levels, path, "count"), countPath);
+    if (count < 1 || count > kMaxLevels)
+        fail(countPath, "must be 1 to " + std::to_string(kMaxLevels) + ", got " + std::to_string(count));
+    if (firstLevel > INT_MAX - (count - 1))
+        fail(countPath, "the last level would lie beyond " + std::to_string(INT_MAX));
+    const int columns = asCount(require(levels, path, "columns"), join(path, "columns"));
+    const int rows = asCount(require(levels, path, "rows"), join(path, "rows"));
+    const Json* prefixValue = find(levels, "namePrefix");
+    const std::string prefix = prefixValue ? asString(*prefixValue, join(path, "namePrefix")) : "L";
+
+    // Each level doubles the tile counts of the one before; the last level's
+    // counts must still fit an int.
+    const int largest = columns > rows ? columns : rows;
+    const int doublings = count - 1;
+    if (largest > 0 && (doublings >= 31 || largest > (INT_MAX >> doublings)))
+        fail(countPath, "too many levels: " + std::to_string(largest) +
+                            " tiles along a side of the first level, doubled " +
+                            std::to_string(doublings) + " times, exceed " + std::to_string(INT_MAX));
+
+    Held<lxLevelList> list(new lxLevelList);
+    for (int i = 0; i < count; ++i) {
+        Held<lxLevel> level(new lxLevel);
+        level->setName((prefix + std::to_string(firstLevel + i)).c_str());
+        level->setDimensions(rows << i, columns << i);
+        if (!list->addLevel(level.get()))
+            throw std::bad_alloc();
+    }
+    return list.release();
+}
+
+lxCoverage* lxRecordFileReader::readCoverage(const Json& object, const std::string& path) const
+{
+    expectObject(object, path);
+    checkFields(object, path, {"origin", "extent", "coordSys"});
+    double originX = 0.0;
+    double originY = 0.0;
+    double extentX = 0.0;
+    double extentY = 0.0;
+    readPair(require(object, path, "origin"), join(path, "origin"), &originX, &originY);
+    const std::string extentPath = join(path, "extent");
+    readPair(require(object, path, "extent"), extentPath, &extentX, &extentY);
+    if (!(extentX > 0.0))
+        fail(indexed(extentPath, 0), "must be greater than 0, got " + Json(extentX).dump());
+    if (!(extentY > 0.0))
+        fail(indexed(extentPath, 1), "must be greater than 0, got " + Json(extentY).dump());
+
+    Held<lxCoverage> coverage(new lxCoverage);
+    coverage->set(originX, originY, extentX, extentY);
+    if (find(object, "coordSys")) {
+        Held<lxCoordSys> coordSys = Held<lxCoordSys>::adopt(readCoordSys(object, path));
+        coverage->setCoordSys(coordSys.get());
+    }
+    return coverage.release();
+}
+
+lxCoordSys* lxRecordFileReader::readCoordSys(const Json& object, const std::string& path) const
+{
+    const std::string name = asNonEmptyString(require(object, path, "coordSys"), join(path, "coordSys"));
+    Held<lxCoordSys> coordSys(new lxCoordSys);
+    coordSys->setName(name.c_str());
+    return coordSys.release();
+}
+
+std::string lxRecordFileReader::resolveDirectory(const std::string& directory) const
+{
+    if (directory.empty() || isAbsoluteDirectory(directory))
+        return directory;
+    const std::filesystem::path folder = std::filesystem::absolute(folderOf(m_path));
+    return (folder / directory).lexically_normal().generic_string();
+}
