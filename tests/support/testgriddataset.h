@@ -3,6 +3,7 @@
 
 #include "krdbmgriddataset.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ public:
     using krDBMGridDataset::setGridCoordSys;
     using krDBMGridDataset::setLxDataset;
     using krDBMGridDataset::setLxGridDataset;
+
+    // What getFilename leaves in a 1024-character buffer: the last path
+    // tried, or "<unchanged>".
+    std::string pathFor(int level, int col, int row)
+    {
+        char out[1024];
+        std::strcpy(out, "<unchanged>");
+        getFilename(level, col, row, out);
+        return out;
+    }
 
     // m_parsedStrs, with "<null>" for a token slot.
     std::vector<std::string> parsedStrings()

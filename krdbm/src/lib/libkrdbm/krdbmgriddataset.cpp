@@ -1,1 +1,887 @@
-// placeholder
+#include "krdbmgriddataset.h"
+
+#include "GxGeoAngle.h"
+#include "GxScaleOffsetTrans2D.h"
+#include "krCoordConverter.h"
+#include "krCoordSys.h"
+#include "krCoordSysAutoConfig.h"
+#include "krdbmdefs.h"
+#include "krdbmfilenametokens.h"
+#include "lxCoordSys.h"
+#include "lxCoverage.h"
+#include "lxGridDataset.h"
+#include "lxLayout.h"
+#include "lxLevel.h"
+#include "lxLevelList.h"
+#include "zuNotify.h"
+#include "zuString.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char* const kAllocTag = "krdbm/src/lib/libkrdbm/krdbmgriddataset";
+
+// Paths and file names are built in buffers of this size, one token's text
+// in a buffer of kTokenCapacity.
+const unsigned int kPathCapacity = 1024;
+const unsigned int kTokenCapacity = 100;
+
+// Levels for which 1 << level is an int.
+const int kMaxTexelShift = 30;
+
+char* copyText(const char* text, std::size_t length, int line)
+{
+    char* copy = static_cast<char*>(zuAllocRef::malloc(static_cast<unsigned int>(length + 1), kAllocTag, line));
+    if (copy) {
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+    }
+    return copy;
+}
+
+// push_back that reports a container's bad_alloc as false.
+template <class List, class Value>
+bool append(List& list, const Value& value)
+{
+    try {
+        list.push_back(value);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Appends a tracked copy of the text; nothing is left allocated on failure.
+template <class List>
+bool appendCopy(List& list, const char* text, std::size_t length, int line)
+{
+    char* copy = copyText(text, length, line);
+    if (!copy)
+        return false;
+    if (!append(list, copy)) {
+        zuAllocRef::free(copy, kAllocTag, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+bool writeStars(char* out, unsigned int outSize)
+{
+    if (outSize < 3) {
+        if (outSize > 0)
+            out[0] = '\0';
+        return false;
+    }
+    std::memcpy(out, "**", 3);
+    return true;
+}
+
+bool isLongitudeToken(int token)
+{
+    return (token >= krDBMFilenameTokens::kLonDeg && token <= krDBMFilenameTokens::kLonSec10) ||
+           token == krDBMFilenameTokens::kSwLonDeg;
+}
+
+bool isCoordinateToken(int token)
+{
+    return (token >= krDBMFilenameTokens::kLonDeg && token <= krDBMFilenameTokens::kLatSec10) ||
+           token == krDBMFilenameTokens::kSwLatDeg || token == krDBMFilenameTokens::kSwLonDeg;
+}
+
+// True when the value truncated toward zero is an int.
+bool truncatesToInt(double value)
+{
+    return std::isfinite(value) && value > static_cast<double>(INT_MIN) - 1.0 &&
+           value < static_cast<double>(INT_MAX) + 1.0;
+}
+
+// The platform's file status query. Windows' stat refuses a path that ends
+// with a separator, so there the trailing separators go first (not the one
+// of a root such as "C:/").
+bool pathExists(const char* path)
+{
+    struct stat status;
+#if defined(_WIN32)
+    char trimmed[kPathCapacity];
+    std::size_t length = std::strlen(path);
+    if (length < kPathCapacity) {
+        std::memcpy(trimmed, path, length + 1);
+        while (length > 1 && (trimmed[length - 1] == '/' || trimmed[length - 1] == '\\') &&
+               trimmed[length - 2] != ':')
+            trimmed[--length] = '\0';
+        return stat(trimmed, &status) == 0;
+    }
+#endif
+    return stat(path, &status) == 0;
+}
+
+long long absolute(long long value)
+{
+    return value < 0 ? -value : value;
+}
+
+// A transform of its own, set as `source`; null when none can be made.
+GxScaleOffsetTrans2D* cloneTransform(const GxScaleOffsetTrans2D* source)
+{
+    if (!source)
+        return nullptr;
+    GxTransform2D* clone = nullptr;
+    try {
+        clone = source->Clone();
+    } catch (...) {
+        return nullptr;
+    }
+    GxScaleOffsetTrans2D* transform = dynamic_cast<GxScaleOffsetTrans2D*>(clone);
+    if (!transform)
+        delete clone;
+    return transform;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Object
+
+krDBMGridDataset::krDBMGridDataset()
+    : krDBMDataset(),
+      m_levelList(nullptr),
+      m_coverage(nullptr),
+      m_lxGridDataset(nullptr),
+      m_transform(nullptr),
+      m_currentLevel(-1),
+      m_configured(false),
+      m_dataCoordConverter(new krCoordConverter),
+      m_gridCoordConverter(new krCoordConverter)
+{
+    m_transform = new (std::nothrow) GxScaleOffsetTrans2D;
+}
+
+krDBMGridDataset::krDBMGridDataset(const krDBMGridDataset& other)
+    : krDBMDataset(other),
+      m_levelList(other.m_levelList),
+      m_coverage(other.m_coverage),
+      m_lxGridDataset(other.m_lxGridDataset),
+      m_transform(nullptr),
+      m_currentLevel(other.m_currentLevel),
+      m_configured(other.m_configured),
+      m_dataCoordSys(other.m_dataCoordSys),
+      m_gridCoordSys(other.m_gridCoordSys),
+      m_dataCoordConverter(other.m_dataCoordConverter),
+      m_gridCoordConverter(other.m_gridCoordConverter)
+{
+    m_transform = cloneTransform(other.m_transform);
+    copyPatternFrom(other);
+}
+
+krDBMGridDataset& krDBMGridDataset::operator=(const krDBMGridDataset& other)
+{
+    if (this == &other)
+        return *this;
+
+    krDBMDataset::operator=(other);
+    m_levelList = other.m_levelList;
+    m_coverage = other.m_coverage;
+    m_lxGridDataset = other.m_lxGridDataset;
+    m_currentLevel = other.m_currentLevel;
+    m_configured = other.m_configured;
+
+    if (m_transform && other.m_transform) {
+        const GxScaleOffsetTrans2D& t = *other.m_transform;
+        m_transform->Set(t.getOffsetX(), t.getOffsetY(), t.getScaleX(), t.getScaleY(), t.getRotation());
+    } else if (other.m_transform) {
+        m_transform = cloneTransform(other.m_transform);
+    }
+
+    clearPattern();
+    copyPatternFrom(other);
+
+    m_dataCoordSys = other.m_dataCoordSys;
+    m_gridCoordSys = other.m_gridCoordSys;
+    m_dataCoordConverter = other.m_dataCoordConverter;
+    m_gridCoordConverter = other.m_gridCoordConverter;
+    return *this;
+}
+
+krDBMGridDataset::~krDBMGridDataset()
+{
+    delete m_transform;
+    clearParsedStrs();
+    clearFormatStrs();
+}
+
+const krCoordSys* krDBMGridDataset::getDataCoordSys() const
+{
+    return m_dataCoordSys.get();
+}
+
+const krCoordConverter* krDBMGridDataset::getDataCoordConverter() const
+{
+    return m_dataCoordConverter.get();
+}
+
+const krCoordSys* krDBMGridDataset::getGridCoordSys() const
+{
+    return m_gridCoordSys.get();
+}
+
+const krCoordConverter* krDBMGridDataset::getGridCoordConverter() const
+{
+    return m_gridCoordConverter.get();
+}
+
+const lxCoverage* krDBMGridDataset::getCoverage() const
+{
+    return m_coverage;
+}
+
+bool krDBMGridDataset::isConfigured() const
+{
+    return m_configured;
+}
+
+void krDBMGridDataset::setDataCoordSys(krCoordSys* coordSys)
+{
+    m_dataCoordSys.reset(coordSys);
+    if (krCoordConverter* converter = m_dataCoordConverter.get())
+        converter->setCoordSys(coordSys, nullptr);
+}
+
+void krDBMGridDataset::setGridCoordSys(krCoordSys* coordSys)
+{
+    m_gridCoordSys.reset(coordSys);
+    if (krCoordConverter* converter = m_gridCoordConverter.get())
+        converter->setCoordSys(coordSys, nullptr);
+}
+
+void krDBMGridDataset::setLxGridDataset(lxGridDataset* record)
+{
+    m_lxGridDataset = record;
+    krDBMDataset::setLxDataset(record);
+}
+
+lxGridDataset* krDBMGridDataset::getLxGridDataset() const
+{
+    return m_lxGridDataset;
+}
+
+const char* krDBMGridDataset::getRecordName() const
+{
+    const char* name = m_lxGridDataset ? m_lxGridDataset->getName() : nullptr;
+    return name ? name : "";
+}
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+int krDBMGridDataset::makeCoordSys(lxCoordSys* record, krDBMCountedRef<krCoordSys>& result) const
+{
+    result.reset(nullptr);
+    if (!record)
+        return KR_SUCCESS;
+
+    const char* name = record->getName();
+    if (name) {
+        if (krCoordSys* found = krCoordSys::find(name)) {
+            result.reset(found);
+            return KR_SUCCESS;
+        }
+    }
+
+    krDBMCountedRef<krCoordSysAutoConfig> created(new krCoordSysAutoConfig);
+    if (!created.get() || created.get()->setLxCoordSys(record) == KR_FAILURE) {
+        zuNotify::print(zuNotify::kError, nullptr,
+                        "Unable to configure coordinate system %s for dataset %s",
+                        name ? name : "", getRecordName());
+        return KR_FAILURE;
+    }
+    result.reset(created.get());
+    return KR_SUCCESS;
+}
+
+int krDBMGridDataset::preConfigure()
+{
+    if (!m_lxGridDataset || !getLxDataset()) {
+        zuNotify::print(zuNotify::kError, nullptr,
+                        "Configure called on krGridDataset but lxDataset not assigned!");
+        return KR_FAILURE;
+    }
+
+    const lxLayout* layout = m_lxGridDataset->getLayout();
+    m_levelList = layout ? layout->getLevelList() : nullptr;
+    m_coverage = layout ? layout->getCoverage() : nullptr;
+
+    {
+        krDBMCountedRef<krCoordSys> coordSys;
+        if (makeCoordSys(m_lxGridDataset->getCoordSys(), coordSys) == KR_FAILURE)
+            return KR_FAILURE;
+        setDataCoordSys(coordSys.get());
+    }
+    {
+        krDBMCountedRef<krCoordSys> coordSys;
+        if (makeCoordSys(m_coverage ? m_coverage->getCoordSys() : nullptr, coordSys) == KR_FAILURE)
+            return KR_FAILURE;
+        setGridCoordSys(coordSys.get());
+    }
+
+    zuString joined(getVolume());
+    joined += getRootPath();
+    if (joined.length() == 0)
+        return KR_SUCCESS;
+    joined.replace("\\", "/");
+    if (joined.length() >= kPathCapacity) {
+        zuNotify::print(zuNotify::kError, nullptr,
+                        "Path to dataset %s is too long (%u characters, at most %u)",
+                        getRecordName(), joined.length(), kPathCapacity - 1);
+        return KR_FAILURE;
+    }
+
+    char directory[kPathCapacity];
+    std::size_t length = joined.length();
+    std::memcpy(directory, joined.c_str(), length + 1);
+    if (length > 0 && directory[length - 1] == '/')
+        directory[--length] = '\0';
+
+    zuNotify::print(zuNotify::kInfo, nullptr, "Pre-overlap path to dataset %s is (%s)",
+                    getRecordName(), directory);
+
+    ParseNameFormat();
+
+    if (!pathExists(directory)) {
+        zuNotify::print(zuNotify::kError, nullptr,
+                        "Path to Lattix dataset %s (%s) does not exist on this machine -- files will not be found!",
+                        getRecordName(), directory);
+        return KR_FAILURE;
+    }
+
+    if (getVolume()[0] == '\0') {
+        char probe[kPathCapacity];
+        probe[0] = '\0';
+        getFilename(0, 0, 0, probe, kPathCapacity);
+
+        // The tile's relative path, when the probe lies in this directory.
+        const char* tail = nullptr;
+        if (std::strncmp(probe, directory, length) == 0 && probe[length] == '/')
+            tail = probe + length + 1;
+
+        const char* lastSlash = std::strrchr(directory, '/');
+        if (tail && lastSlash) {
+            zuString lowerTail(tail);
+            lowerTail.toLower();
+            zuString component(lastSlash + 1);
+            component.toLower();
+            const std::size_t componentLength = component.length();
+            if (std::strncmp(lowerTail.c_str(), component.c_str(), componentLength) == 0)
+                directory[length - 1 - componentLength] = '\0';
+        }
+
+        zuNotify::print(zuNotify::kInfo, nullptr, "Post-overlap path to dataset %s is (%s)",
+                        getRecordName(), directory);
+        m_lxGridDataset->rootPath() = directory;
+    }
+
+    m_configured = true;
+    return KR_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Filename pattern
+
+const char* krDBMGridDataset::getFilenamePattern() const
+{
+    const lxLayout* layout = m_lxGridDataset ? m_lxGridDataset->getLayout() : nullptr;
+    return layout ? layout->filenamePattern().c_pstr() : "";
+}
+
+bool krDBMGridDataset::ParseNameFormat()
+{
+    clearParsedStrs();
+    clearFormatStrs();
+    clearGridVariables();
+
+    const char* pattern = getFilenamePattern();
+    const std::size_t length = std::strlen(pattern);
+    if (length == 0 || length >= UINT_MAX)
+        return false;
+
+    char* scratch = copyText(pattern, length, __LINE__);
+    if (!scratch)
+        return false;
+    const bool parsed = parsePattern(scratch, static_cast<unsigned int>(length));
+    zuAllocRef::free(scratch, kAllocTag, __LINE__);
+    if (!parsed)
+        clearPattern();
+    return parsed;
+}
+
+bool krDBMGridDataset::parsePattern(const char* pattern, unsigned int length)
+{
+    const char* rest = pattern;
+    std::size_t restLength = length;
+    std::size_t position = 0;
+    int formatStart = -1;
+
+    while (position < restLength) {
+        const char c = rest[position];
+        if (c == '%') {
+            formatStart = static_cast<int>(position);
+            ++position;
+        } else if (c == '$') {
+            // The name runs from two characters after the '$' to the first
+            // ')'; the character right after the '$' is not looked at.
+            const std::size_t nameStart = position + 2;
+            const char* close = nameStart < restLength
+                ? static_cast<const char*>(std::memchr(rest + nameStart, ')', restLength - nameStart))
+                : nullptr;
+            const int token = close
+                ? krDBMFilenameTokens::find(rest + nameStart, static_cast<std::size_t>(close - (rest + nameStart)))
+                : -1;
+            if (token < 0) {
+                position += 3;
+                continue;
+            }
+            if (!addToken(token, rest, static_cast<unsigned int>(position), formatStart))
+                return false;
+            restLength -= static_cast<std::size_t>(close + 1 - rest);
+            rest = close + 1;
+            position = 0;
+            formatStart = -1;
+        } else {
+            ++position;
+        }
+    }
+
+    if (restLength > 0 && !appendCopy(m_parsedStrs, rest, restLength, __LINE__))
+        return false;
+    return true;
+}
+
+// One recognised token: `segment` is the text since the previous token, up
+// to the token's '$'; `formatStart` the position of its last '%' or -1.
+bool krDBMGridDataset::addToken(int token, const char* segment, unsigned int segmentLength,
+                                int formatStart)
+{
+    const char* format = krDBMFilenameTokens::getDefaultFormat(token);
+    std::size_t formatLength = std::strlen(format);
+    std::size_t literalLength = segmentLength;
+    if (segmentLength > 0 && formatStart >= 0) {
+        format = segment + formatStart;
+        formatLength = segmentLength - static_cast<unsigned int>(formatStart);
+        literalLength = static_cast<std::size_t>(formatStart);
+    }
+
+    if (segmentLength > 0 && !appendCopy(m_parsedStrs, segment, literalLength, __LINE__))
+        return false;
+    if (!append(m_parsedStrs, static_cast<char*>(nullptr)))
+        return false;
+    if (!appendCopy(m_formatStrs, format, formatLength, __LINE__))
+        return false;
+    if (!append(m_tokenEnums, token))
+        return false;
+    const krDBMTokenFormat compiled =
+        krDBMTokenFormat::compile(m_formatStrs.back(), krDBMFilenameTokens::isText(token));
+    return append(m_compiledFormats, compiled);
+}
+
+bool krDBMGridDataset::copyPatternFrom(const krDBMGridDataset& other)
+{
+    for (const char* piece : other.m_parsedStrs) {
+        const bool copied = piece ? appendCopy(m_parsedStrs, piece, std::strlen(piece), __LINE__)
+                                  : append(m_parsedStrs, static_cast<char*>(nullptr));
+        if (!copied) {
+            clearPattern();
+            return false;
+        }
+    }
+    for (const char* format : other.m_formatStrs) {
+        if (!appendCopy(m_formatStrs, format, std::strlen(format), __LINE__)) {
+            clearPattern();
+            return false;
+        }
+    }
+    try {
+        m_tokenEnums = other.m_tokenEnums;
+        m_compiledFormats = other.m_compiledFormats;
+    } catch (...) {
+        clearPattern();
+        return false;
+    }
+    return true;
+}
+
+void krDBMGridDataset::clearPattern()
+{
+    clearParsedStrs();
+    clearFormatStrs();
+    clearGridVariables();
+}
+
+void krDBMGridDataset::clearParsedStrs()
+{
+    for (char* piece : m_parsedStrs) {
+        if (piece)
+            zuAllocRef::free(piece, kAllocTag, __LINE__);
+    }
+    m_parsedStrs.clear();
+}
+
+void krDBMGridDataset::clearFormatStrs()
+{
+    for (char* format : m_formatStrs) {
+        if (format)
+            zuAllocRef::free(format, kAllocTag, __LINE__);
+    }
+    m_formatStrs.clear();
+    m_compiledFormats.clear();
+}
+
+void krDBMGridDataset::clearGridVariables()
+{
+    m_tokenEnums.clear();
+}
+
+int krDBMGridDataset::getNumFilenameStrings()
+{
+    return static_cast<int>(m_parsedStrs.size());
+}
+
+const char* krDBMGridDataset::getFilenameParsedString(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_parsedStrs.size())
+        return nullptr;
+    return m_parsedStrs[static_cast<std::size_t>(index)];
+}
+
+const char* krDBMGridDataset::getFilenameTokenFormat(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_formatStrs.size())
+        return nullptr;
+    return m_formatStrs[static_cast<std::size_t>(index)];
+}
+
+int krDBMGridDataset::getFilenameTokenEnum(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_tokenEnums.size())
+        return -1;
+    return m_tokenEnums[static_cast<std::size_t>(index)];
+}
+
+// ---------------------------------------------------------------------------
+// Per-level transform
+
+bool krDBMGridDataset::SetTransform(int level)
+{
+    int rows = 1;
+    int columns = 1;
+    if (getLevelDimensions(level, &rows, &columns) != 1 || !m_transform)
+        return false;
+
+    double originX = 0.0;
+    double originY = 0.0;
+    double extentX = 1.0;
+    double extentY = 1.0;
+    if (m_coverage) {
+        originX = m_coverage->getOriginX();
+        originY = m_coverage->getOriginY();
+        extentX = m_coverage->getExtentX();
+        extentY = m_coverage->getExtentY();
+
+        const krCoordSys* coordSys = m_gridCoordSys.get();
+        if (coordSys && coordSys->isProjected()) {
+            zuVec3<double> farCorner(originX + extentX, originY + extentY, 0.0);
+            zuVec3<double> origin(originX, originY, 0.0);
+            coordSys->toGeodetic(origin, nullptr);
+            originX = origin[0];
+            originY = origin[1];
+            coordSys->toGeodetic(farCorner, nullptr);
+            extentX = farCorner[0] - originX;
+            extentY = farCorner[1] - originY;
+        }
+    }
+
+    double stepX = extentX / static_cast<double>(columns);
+    double stepY = extentY / static_cast<double>(rows);
+    if (stepX < 0.0)
+        stepX = 1.0;
+    if (stepY < 0.0)
+        stepY = 1.0;
+    m_transform->Set(originX, originY, stepX, stepY, 0.0);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Tile filename resolution
+
+int krDBMGridDataset::getFilename(int level, int col, int row, char* out)
+{
+    return getFilename(level, col, row, out, kPathCapacity);
+}
+
+int krDBMGridDataset::getFilename(int level, int col, int row, char* out, unsigned int outSize)
+{
+    if (!out || outSize == 0)
+        return KR_FAILURE;
+
+    char name[kPathCapacity];
+    name[0] = '\0';
+    if (m_parsedStrs.empty())
+        ParseNameFormat();
+    if (!m_levelList || !m_lxGridDataset || !getLxDataset())
+        return KR_FAILURE;
+
+    const int firstLevel = getFirstLevel();
+    const int numLevels = getNumLevels();
+    if (level != m_currentLevel) {
+        m_currentLevel = level;
+        SetTransform(level);
+    }
+
+    std::size_t nameLength = 0;
+    unsigned int token = 0;
+    char text[kTokenCapacity];
+    for (const char* piece : m_parsedStrs) {
+        if (!piece) {
+            if (!writeToken(token++, level, col, row, firstLevel, numLevels, text, kTokenCapacity))
+                return KR_FAILURE;
+            piece = text;
+        }
+        const std::size_t pieceLength = std::strlen(piece);
+        if (pieceLength > kPathCapacity - 1 - nameLength)
+            return KR_FAILURE;
+        std::memcpy(name + nameLength, piece, pieceLength + 1);
+        nameLength += pieceLength;
+    }
+    if (nameLength == 0)
+        return KR_FAILURE;
+
+    for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
+        const char* directory = m_lxGridDataset->searchDirectory(i).c_pstr();
+        if (directory[0] != '\0' && checkFilename(out, outSize, directory, "", name) != KR_FAILURE)
+            return KR_SUCCESS;
+    }
+    return checkFilename(out, outSize, getVolume(), getRootPath(), name);
+}
+
+int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead,
+                                    const char* dirTail, const char* name)
+{
+    const std::size_t headLength = std::strlen(dirHead);
+    const std::size_t tailLength = std::strlen(dirTail);
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t directoryLength = headLength + tailLength;
+    char last = '\0';
+    if (tailLength > 0)
+        last = dirTail[tailLength - 1];
+    else if (headLength > 0)
+        last = dirHead[headLength - 1];
+    const bool separator = directoryLength > 0 && last != '/' && last != '\\';
+    const std::size_t pathLength = directoryLength + (separator ? 1 : 0) + nameLength;
+
+    if (pathLength >= outSize) {
+        out[0] = '\0';
+        zuNotify::print(zuNotify::kNotice, nullptr,
+                        "Path of file %s in directory %s%s does not fit in %u characters", name,
+                        dirHead, dirTail, outSize);
+        return KR_FAILURE;
+    }
+
+    char* p = out;
+    std::memcpy(p, dirHead, headLength);
+    p += headLength;
+    std::memcpy(p, dirTail, tailLength);
+    p += tailLength;
+    if (separator)
+        *p++ = '/';
+    std::memcpy(p, name, nameLength + 1);
+    for (std::size_t i = 0; i < pathLength; ++i) {
+        if (out[i] == '\\')
+            out[i] = '/';
+    }
+
+    if (pathExists(out))
+        return KR_SUCCESS;
+    zuNotify::print(zuNotify::kNotice, nullptr, "File %s not found", out);
+    return KR_FAILURE;
+}
+
+bool krDBMGridDataset::writeToken(unsigned int index, int level, int col, int row, int firstLevel,
+                                  int numLevels, char* out, unsigned int outSize) const
+{
+    if (index >= m_tokenEnums.size() || index >= m_formatStrs.size() || index >= m_compiledFormats.size())
+        return false;
+    const int token = m_tokenEnums[index];
+    const char* format = m_formatStrs[index];
+    const krDBMTokenFormat& compiled = m_compiledFormats[index];
+
+    if (krDBMFilenameTokens::isText(token)) {
+        const char* value = "";
+        if (token == krDBMFilenameTokens::kLevelName) {
+            const long long entry = static_cast<long long>(level) - firstLevel;
+            const lxLevel* levelRecord = entry >= 0 && entry < m_levelList->getNumLevels()
+                ? m_levelList->getLevel(static_cast<int>(entry))
+                : nullptr;
+            const char* levelName = levelRecord ? levelRecord->getName() : nullptr;
+            value = levelName ? levelName : "";
+        } else if (token == krDBMFilenameTokens::kDsName) {
+            value = getDatasetName();
+        } else if (token == krDBMFilenameTokens::kDsTitle) {
+            value = getDatasetTitle();
+        } else if (token == krDBMFilenameTokens::kFileFormat) {
+            value = m_lxGridDataset->fileFormat().c_pstr();
+        }
+        return compiled.writeText(format, value, out, outSize);
+    }
+
+    long long value = 0;
+    bool known = true;
+    switch (token) {
+    case krDBMFilenameTokens::kLevel:
+        value = level;
+        break;
+    case krDBMFilenameTokens::kNumTexelsX:
+    case krDBMFilenameTokens::kNumTexelsY:
+        value = level >= 0 && level <= kMaxTexelShift ? 1LL << level : 0;
+        break;
+    case krDBMFilenameTokens::kCol:
+        value = col;
+        break;
+    case krDBMFilenameTokens::kRow:
+        value = row;
+        break;
+    case krDBMFilenameTokens::kLevelR:
+        value = static_cast<long long>(firstLevel) + numLevels - level - 1;
+        break;
+    default:
+        known = isCoordinateToken(token) && coordinateValue(token, col, row, value);
+        break;
+    }
+    if (!known || value < INT_MIN || value > INT_MAX)
+        return writeStars(out, outSize);
+    return compiled.writeInt(format, static_cast<int>(value), out, outSize);
+}
+
+// The value of a coordinate token for the tile; false when it has none.
+bool krDBMGridDataset::coordinateValue(int token, int col, int row, long long& value) const
+{
+    if (!m_coverage || !m_transform)
+        return false;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    m_transform->TransformTo(static_cast<double>(col), static_cast<double>(row), longitude, latitude);
+    const double angle = isLongitudeToken(token) ? longitude : latitude;
+
+    if (token == krDBMFilenameTokens::kSwLatDeg || token == krDBMFilenameTokens::kSwLonDeg) {
+        const double floored = std::floor(angle);
+        if (!truncatesToInt(floored))
+            return false;
+        value = absolute(static_cast<long long>(floored));
+        return true;
+    }
+
+    if (!truncatesToInt(angle))
+        return false;
+    int degrees = 0;
+    int minutes = 0;
+    double seconds = 0.0;
+    if (!GxGeoAngle(angle).GetDMS(degrees, minutes, seconds) || !truncatesToInt(seconds))
+        return false;
+    const long long wholeSeconds = static_cast<long long>(seconds);
+
+    switch (token) {
+    case krDBMFilenameTokens::kLonDeg:
+    case krDBMFilenameTokens::kLatDeg:
+        value = absolute(degrees);
+        return true;
+    case krDBMFilenameTokens::kLonMin:
+    case krDBMFilenameTokens::kLatMin:
+        value = minutes;
+        return true;
+    case krDBMFilenameTokens::kLonSec:
+    case krDBMFilenameTokens::kLatSec:
+        value = wholeSeconds;
+        return true;
+    default:
+        value = static_cast<long long>((seconds - static_cast<double>(wholeSeconds)) * 10.0);
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tile geometry queries
+
+int krDBMGridDataset::getFirstLevel() const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getFirstLevel() : 0;
+}
+
+int krDBMGridDataset::getLastLevel() const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getLastLevel() : -1;
+}
+
+int krDBMGridDataset::getNumLevels() const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getNumLevels() : 0;
+}
+
+bool krDBMGridDataset::levelExists(int level) const
+{
+    return m_lxGridDataset && m_lxGridDataset->levelExists(level);
+}
+
+bool krDBMGridDataset::cellExists(int level, int column, int row) const
+{
+    return m_lxGridDataset && m_lxGridDataset->cellExists(level, column, row);
+}
+
+void krDBMGridDataset::getGridExtents(zuVec2<double>* min, zuVec2<double>* max) const
+{
+    if (m_lxGridDataset)
+        m_lxGridDataset->getGridExtents(min, max);
+}
+
+int krDBMGridDataset::getTileExtents(int level, int column, int row, zuVec2<double>* min,
+                                     zuVec2<double>* max) const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getTileExtents(level, column, row, min, max) : KR_FAILURE;
+}
+
+int krDBMGridDataset::getTileCenter(int level, int column, int row, zuVec2<double>* center) const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getTileCenter(level, column, row, center) : KR_FAILURE;
+}
+
+int krDBMGridDataset::getLevelSubdivisions(int level, int* subdivisionsX, int* subdivisionsY) const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getLevelSubdivisions(level, subdivisionsX, subdivisionsY)
+                           : KR_FAILURE;
+}
+
+int krDBMGridDataset::getLevelDimensions(int level, int* rows, int* columns) const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getLevelDimensions(level, rows, columns) : KR_FAILURE;
+}
+
+void krDBMGridDataset::getMaxDimensions(int* rows, int* columns) const
+{
+    if (m_lxGridDataset)
+        m_lxGridDataset->getMaxDimensions(rows, columns);
+}
+
+int krDBMGridDataset::getParentTile(int level, int column, int row, int* parentColumn,
+                                    int* parentRow) const
+{
+    return m_lxGridDataset ? m_lxGridDataset->getParentTile(level, column, row, parentColumn, parentRow)
+                           : KR_FAILURE;
+}
+
+bool krDBMGridDataset::getClosestTile(int level, const zuVec2<double>& point, int* column, int* row) const
+{
+    return m_lxGridDataset && m_lxGridDataset->getClosestTile(level, point, column, row);
+}

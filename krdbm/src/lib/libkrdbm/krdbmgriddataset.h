@@ -1,0 +1,189 @@
+#ifndef KRDBM_GRIDDATASET_H
+#define KRDBM_GRIDDATASET_H
+
+#include "krdbm_export.h"
+#include "krdbmcountedref.h"
+#include "krdbmdataset.h"
+#include "krdbmtokenformat.h"
+#include "zuAlloc.h"
+#include "zuVec.h"
+
+#include <vector>
+
+class GxScaleOffsetTrans2D;
+class krCoordConverter;
+class krCoordSys;
+class lxCoordSys;
+class lxCoverage;
+class lxGridDataset;
+class lxLevelList;
+
+// A tiled, multi-level grid described by an lxGridDataset record.
+//
+// The host attaches the grid record (setLxGridDataset) and calls
+// preConfigure; the dataset then hands out its coordinate systems,
+// converters and coverage, answers tile geometry queries by forwarding them
+// to the record, and turns tile addresses into paths of existing tile files.
+//
+// Ownership: the records are not owned. The transform and the texts of the
+// parsed filename pattern are owned (a copy owns copies of them). The
+// coordinate systems and the two converters are shared through counted
+// references; a copy shares them with its source.
+//
+// Records that leave things out:
+//   - without a grid record the geometry queries answer as for a grid without
+//     levels: getFirstLevel 0, getLastLevel -1, getNumLevels 0; levelExists,
+//     cellExists and getClosestTile false; the int queries KR_FAILURE; no
+//     output argument is written. getFilenamePattern gives "" and
+//     ParseNameFormat false with empty lists;
+//   - a grid record without a layout gives no level list and no coverage
+//     (tile filename resolution then fails); a layout without a coverage
+//     gives no grid coordinate system and "**" coordinate tokens;
+//   - a coverage without a coordinate system counts as not projected: the
+//     transform uses the coverage's values as they are;
+//   - a grid record without a name appears in notices as an empty text.
+// If one of the constructor's allocations fails, the converter concerned is
+// null (its getter returns null) or there is no transform (the coordinate
+// tokens then read "**").
+class KRDBM_EXPORT krDBMGridDataset : public krDBMDataset {
+public:
+    krDBMGridDataset(const krDBMGridDataset& other);
+    // Makes this object equal to a copy of `other`. If copying the pattern
+    // texts fails (memory), the copy keeps empty pattern lists and parses the
+    // pattern again on first use.
+    krDBMGridDataset& operator=(const krDBMGridDataset& other);
+    virtual ~krDBMGridDataset();
+
+    const krCoordSys* getDataCoordSys() const;
+    const krCoordConverter* getDataCoordConverter() const;
+    const krCoordSys* getGridCoordSys() const;
+    const krCoordConverter* getGridCoordConverter() const;
+    const lxCoverage* getCoverage() const;
+    bool isConfigured() const;
+
+    // Takes the level list and coverage from the grid record, sets both
+    // coordinate systems, normalises and checks the dataset's directory,
+    // parses the filename pattern and, when the record has no volume, cuts
+    // the overlap between the directory and the tile paths and writes the
+    // result back to the record's root path. KR_SUCCESS or KR_FAILURE.
+    //
+    // The overlap is looked for only when the path of tile (0, 0, 0) begins
+    // with the directory followed by "/"; otherwise nothing is cut (the
+    // normalised directory is still written back). A directory of 1024
+    // characters or more is refused with a level 5 notice and KR_FAILURE. A
+    // dataset whose base record was cleared (setLxDataset(nullptr)) is
+    // refused as one without a grid record.
+    virtual int preConfigure();
+
+    // The grid record's filename pattern; "" without a record or layout.
+    const char* getFilenamePattern() const;
+
+    // The path of the existing file of tile (level, col, row), written into
+    // `out` of `outSize` characters (terminator included). KR_SUCCESS when a
+    // file was found, KR_FAILURE otherwise.
+    //
+    // The name is built from the parsed pattern (parsed here when the lists
+    // are empty) and looked for under the record's three search directories,
+    // then under volume + root path. "/" is put between a directory and the
+    // name unless the directory ends with "/" or "\"; an empty directory
+    // gets none. Every backslash becomes "/". Each path tried in vain gives
+    // the level 3 notice "File %s not found".
+    //
+    // `out` is left unchanged (nothing is written) when it is null,
+    // `outSize` is 0, the dataset has no level list or record, or no name
+    // could be built (an empty pattern, a name over 1023 characters, a
+    // token text over 99 characters). Otherwise it holds the last path
+    // tried; a directory whose path does not fit `outSize` is not tried (a
+    // level 3 notice says so) and leaves `out` holding an empty text.
+    //
+    // Token values with no defined number or text:
+    //   - "NUMTEXELSX" / "NUMTEXELSY" for a level outside 0..30: 0;
+    //   - "LEVELNAME" for a level without an entry in the level list, or an
+    //     entry without a name: an empty text;
+    //   - an int value that does not fit an int ("LEVEL_R" near the ends of
+    //     the int range, the absolute value of the most negative int): "**";
+    //   - coordinate tokens without a coverage, or for coordinates that are
+    //     not finite or whose degrees do not fit an int: "**".
+    // "**" is written as it is, whatever the token's format.
+    int getFilename(int level, int col, int row, char* out, unsigned int outSize);
+    // As above, for a buffer of 1024 characters.
+    int getFilename(int level, int col, int row, char* out);
+
+    virtual int getFirstLevel() const;
+    virtual int getLastLevel() const;
+    int getNumLevels() const;
+    bool levelExists(int level) const;
+    bool cellExists(int level, int column, int row) const;
+    void getGridExtents(zuVec2<double>* min, zuVec2<double>* max) const;
+    int getTileExtents(int level, int column, int row, zuVec2<double>* min, zuVec2<double>* max) const;
+    int getTileCenter(int level, int column, int row, zuVec2<double>* center) const;
+    int getLevelSubdivisions(int level, int* subdivisionsX, int* subdivisionsY) const;
+    // Rows (tiles along y) first, then columns; 1 on success.
+    int getLevelDimensions(int level, int* rows, int* columns) const;
+    void getMaxDimensions(int* rows, int* columns) const;
+    int getParentTile(int level, int column, int row, int* parentColumn, int* parentRow) const;
+    bool getClosestTile(int level, const zuVec2<double>& point, int* column, int* row) const;
+
+protected:
+    krDBMGridDataset();
+
+    void setDataCoordSys(krCoordSys* coordSys);
+    void setGridCoordSys(krCoordSys* coordSys);
+    virtual void setLxGridDataset(lxGridDataset* record);
+    lxGridDataset* getLxGridDataset() const;
+
+    // Splits the pattern into literal pieces (null marks a token's place),
+    // token formats and token numbers. False for an empty pattern, without a
+    // record, or when memory runs out; the lists are then empty.
+    //
+    // Each format is checked here (see krDBMTokenFormat): one that does not
+    // fit its token is kept as text but written as the token's default
+    // format, "%d" or "%s".
+    bool ParseNameFormat();
+    void clearParsedStrs();
+    void clearFormatStrs();
+    void clearGridVariables();
+
+    int getNumFilenameStrings();
+    // Null / -1 for an index out of range.
+    const char* getFilenameParsedString(int index);
+    const char* getFilenameTokenFormat(int index);
+    int getFilenameTokenEnum(int index);
+
+private:
+    using TextList = std::vector<char*, zuAllocSTL<char*>>;
+    using IntList = std::vector<int, zuAllocSTL<int>>;
+    using FormatList = std::vector<krDBMTokenFormat, zuAllocSTL<krDBMTokenFormat>>;
+
+    bool SetTransform(int level);
+    int checkFilename(char* out, unsigned int outSize, const char* dirHead, const char* dirTail,
+                      const char* name);
+
+    bool parsePattern(const char* pattern, unsigned int length);
+    bool addToken(int token, const char* segment, unsigned int segmentLength, int formatStart);
+    bool copyPatternFrom(const krDBMGridDataset& other);
+    void clearPattern();
+    bool writeToken(unsigned int index, int level, int col, int row, int firstLevel, int numLevels,
+                    char* out, unsigned int outSize) const;
+    bool coordinateValue(int token, int col, int row, long long& value) const;
+    int makeCoordSys(lxCoordSys* record, krDBMCountedRef<krCoordSys>& result) const;
+    const char* getRecordName() const;
+
+    lxLevelList* m_levelList;
+    lxCoverage* m_coverage;
+    lxGridDataset* m_lxGridDataset;
+    GxScaleOffsetTrans2D* m_transform;
+    TextList m_parsedStrs;
+    TextList m_formatStrs;
+    IntList m_tokenEnums;
+    int m_currentLevel;
+    bool m_configured;
+    krDBMCountedRef<krCoordSys> m_dataCoordSys;
+    krDBMCountedRef<krCoordSys> m_gridCoordSys;
+    krDBMCountedRef<krCoordConverter> m_dataCoordConverter;
+    krDBMCountedRef<krCoordConverter> m_gridCoordConverter;
+    // The checked form of each entry of m_formatStrs, in the same order.
+    FormatList m_compiledFormats;
+};
+
+#endif
