@@ -19,7 +19,8 @@ endif()
 
 # krdbm_library(<target> <export-macro-base> SOURCES ...)
 # A shared library with hidden symbols and its own generated export header
-# (<target>_export.h) in the build tree.
+# (<target>_export.h) in the build tree, versioned with the project
+# (lib<target>.so.1.0.0, soname lib<target>.so.1).
 function(krdbm_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
@@ -28,4 +29,11 @@ function(krdbm_library target)
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}>)
+  set_target_properties(${target} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+  if(WIN32)
+    # Windows names: "zu.dll" with "zu.dll.a", not MinGW's "libzu.dll".
+    set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+  endif()
 endfunction()
