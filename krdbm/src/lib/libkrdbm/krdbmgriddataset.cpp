@@ -192,11 +192,11 @@ krDBMGridDataset& krDBMGridDataset::operator=(const krDBMGridDataset& other)
     m_currentLevel = other.m_currentLevel;
     m_configured = other.m_configured;
 
-    if (m_transform && other.m_transform) {
-        const GxScaleOffsetTrans2D& t = *other.m_transform;
-        m_transform->Set(t.getOffsetX(), t.getOffsetY(), t.getScaleX(), t.getScaleY(), t.getRotation());
-    } else if (other.m_transform) {
-        m_transform = cloneTransform(other.m_transform);
+    // The transform is replaced by a copy of the other's; if no copy can be
+    // made, this object keeps its own.
+    if (GxScaleOffsetTrans2D* transform = cloneTransform(other.m_transform)) {
+        delete m_transform;
+        m_transform = transform;
     }
 
     clearPattern();
