@@ -1,0 +1,82 @@
+# The installed tree a host project builds against:
+#
+#   include/krdbm/           the module's headers and krdbm_export.h
+#   include/krdbm/host/      the host libraries' headers and their export headers
+#   lib/                     libkrdbm.so.1.0.0 and the host libraries (Linux);
+#                            the import libraries krdbm.dll.a, zu.dll.a, ... (Windows)
+#   bin/                     krdbm.dll and the host DLLs (Windows)
+#   lib/cmake/krdbm/         the CMake package: find_package(krdbm 1.0 CONFIG)
+#                            gives krdbm::krdbm and one target per host library
+#   lib/pkgconfig/krdbm.pc   the same for hosts that do not use CMake
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(KRDBM_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/krdbm")
+set(KRDBM_INSTALL_HOST_INCLUDEDIR "${KRDBM_INSTALL_INCLUDEDIR}/host")
+set(KRDBM_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/krdbm")
+set(KRDBM_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+
+# krdbm_install_library(<target> INCLUDEDIR <dir> HEADERS ...)
+# Installs a library made by krdbm_library() into the package: the library,
+# the listed headers (relative to the current source directory) and its
+# generated export header into <dir>, which becomes the include directory of
+# the installed target. Headers meant only for tests or for the library's own
+# sources are left out of HEADERS.
+function(krdbm_install_library target)
+  cmake_parse_arguments(ARG "" "INCLUDEDIR" "HEADERS" ${ARGN})
+  if(NOT ARG_INCLUDEDIR OR NOT ARG_HEADERS)
+    message(FATAL_ERROR "krdbm_install_library(${target}) needs INCLUDEDIR and HEADERS")
+  endif()
+  target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${ARG_INCLUDEDIR}>)
+  target_compile_features(${target} INTERFACE cxx_std_17)
+  if(UNIX AND NOT APPLE)
+    # The installed libraries find each other beside themselves, whoever
+    # loads them and from wherever.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  endif()
+  install(TARGETS ${target} EXPORT krdbmTargets
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+  install(FILES ${ARG_HEADERS} "${CMAKE_CURRENT_BINARY_DIR}/${target}_export.h"
+    DESTINATION "${ARG_INCLUDEDIR}")
+  set_property(GLOBAL APPEND PROPERTY KRDBM_INSTALLED_LIBRARIES ${target})
+endfunction()
+
+# krdbm_install_package()
+# Writes the CMake package and the pkg-config file for every library given to
+# krdbm_install_library(); called once, after the last of them.
+function(krdbm_install_package)
+  set(package_dir "${PROJECT_BINARY_DIR}/package")
+
+  install(EXPORT krdbmTargets
+    NAMESPACE krdbm::
+    FILE krdbmTargets.cmake
+    DESTINATION "${KRDBM_INSTALL_CMAKEDIR}")
+  configure_package_config_file(
+    "${PROJECT_SOURCE_DIR}/cmake/krdbmConfig.cmake.in"
+    "${package_dir}/krdbmConfig.cmake"
+    INSTALL_DESTINATION "${KRDBM_INSTALL_CMAKEDIR}")
+  write_basic_package_version_file("${package_dir}/krdbmConfigVersion.cmake"
+    VERSION ${PROJECT_VERSION}
+    COMPATIBILITY SameMajorVersion)
+  install(FILES "${package_dir}/krdbmConfig.cmake" "${package_dir}/krdbmConfigVersion.cmake"
+    DESTINATION "${KRDBM_INSTALL_CMAKEDIR}")
+
+  # Linkers resolve left to right: each library before the ones it uses,
+  # which is the reverse of the order they were added in.
+  get_property(libraries GLOBAL PROPERTY KRDBM_INSTALLED_LIBRARIES)
+  list(REVERSE libraries)
+  set(KRDBM_PC_LIBS "")
+  foreach(library IN LISTS libraries)
+    string(APPEND KRDBM_PC_LIBS " -l${library}")
+  endforeach()
+  # The prefix is found from the .pc file's own place, so the tree can be
+  # installed with "cmake --install --prefix" or moved afterwards.
+  file(RELATIVE_PATH KRDBM_PC_PREFIX_FROM_PCDIR
+    "/prefix/${KRDBM_INSTALL_PKGCONFIGDIR}" "/prefix")
+  string(REGEX REPLACE "/$" "" KRDBM_PC_PREFIX_FROM_PCDIR "${KRDBM_PC_PREFIX_FROM_PCDIR}")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/krdbm.pc.in" "${package_dir}/krdbm.pc" @ONLY)
+  install(FILES "${package_dir}/krdbm.pc" DESTINATION "${KRDBM_INSTALL_PKGCONFIGDIR}")
+endfunction()

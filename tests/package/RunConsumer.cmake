@@ -1,0 +1,184 @@
+# cmake -DSTEP=<install|find_package|pkg-config> ... -P RunConsumer.cmake
+#
+# The installed package, checked the way a host project meets it:
+#   install       installs BUILD_DIR into PREFIX ("cmake --install --prefix"),
+#                 checks the tree holds the package and nothing of the tests or
+#                 the build, the libraries' sonames, and that every installed
+#                 header compiles from the installed include directories alone,
+#                 and the installed krdbm-tiles, if built, gives its version;
+#   find_package  configures, builds and runs the consumer project with
+#                 find_package(krdbm) against PREFIX;
+#   pkg-config    builds the same consumer with "pkg-config --cflags --libs
+#                 krdbm" and runs it; prints "SKIPPED" without pkg-config.
+#
+# Variables: STEP, BUILD_DIR, SOURCE_DIR, PREFIX, WORK_DIR, CONSUMER_DIR,
+# GENERATOR, CXX, CXX_FLAGS, BUILD_TYPE, SANITIZE, DL_LIBS, READELF, PKG_CONFIG,
+# VERSION.
+cmake_minimum_required(VERSION 3.25)
+
+# The libraries of the package with their sonames, and its other files.
+set(libraries krdbm zu krcore lx krcoordsys gx)
+set(package_files
+  lib/cmake/krdbm/krdbmConfig.cmake
+  lib/cmake/krdbm/krdbmConfigVersion.cmake
+  lib/cmake/krdbm/krdbmTargets.cmake
+  lib/pkgconfig/krdbm.pc
+  include/krdbm/krdbm.h
+  include/krdbm/krdbmdatabase.h
+  include/krdbm/krdbmdataset.h
+  include/krdbm/krdbmgriddataset.h
+  include/krdbm/krdbmdefs.h
+  include/krdbm/krdbm_export.h
+  include/krdbm/host/krModule.h
+  include/krdbm/host/zuBase.h
+  include/krdbm/host/zu_export.h)
+# Names of files that belong to the tests or the build, never to the package.
+set(foreign_file_regex
+  "gtest|gmock|googletest|_test|[Tt]esting|test_support|CMakeCache|CMakeFiles|\\.ninja|install_manifest|\\.o$|nlohmann|json|CLI")
+
+string(REPLACE " " ";" cxx_flags "${CXX_FLAGS}")
+set(dl_flags "")
+foreach(library IN LISTS DL_LIBS)
+  list(APPEND dl_flags "-l${library}")
+endforeach()
+set(sanitize_flags "")
+if(SANITIZE)
+  set(sanitize_flags "-fsanitize=${SANITIZE}" -fno-omit-frame-pointer)
+endif()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+function(check_installed_tree)
+  foreach(file IN LISTS package_files)
+    if(NOT EXISTS "${PREFIX}/${file}")
+      message(FATAL_ERROR "the installed tree lacks ${file}")
+    endif()
+  endforeach()
+
+  file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
+  set(foreign "")
+  foreach(file IN LISTS installed)
+    if(file MATCHES "${foreign_file_regex}")
+      list(APPEND foreign "${file}")
+    endif()
+  endforeach()
+  if(foreign)
+    list(JOIN foreign "\n  " foreign)
+    message(FATAL_ERROR "the installed tree holds test or build files:\n  ${foreign}")
+  endif()
+
+  # The package finds everything relative to itself: no path of this build.
+  file(GLOB package_texts "${PREFIX}/lib/cmake/krdbm/*.cmake" "${PREFIX}/lib/pkgconfig/*.pc")
+  foreach(text_file IN LISTS package_texts)
+    file(READ "${text_file}" text)
+    foreach(tree IN ITEMS "${BUILD_DIR}" "${SOURCE_DIR}")
+      string(FIND "${text}" "${tree}" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "${text_file} names the tree ${tree}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+function(check_sonames)
+  foreach(library IN LISTS libraries)
+    set(file "${PREFIX}/lib/lib${library}.so")
+    execute_process(COMMAND "${READELF}" -d "${file}"
+      OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "readelf -d ${file} failed")
+    endif()
+    if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[lib${library}\\.so\\.1\\]")
+      message(FATAL_ERROR "${file}: soname is not lib${library}.so.1:\n${dynamic}")
+    endif()
+    if(NOT EXISTS "${PREFIX}/lib/lib${library}.so.1.0.0")
+      message(FATAL_ERROR "lib${library}.so.1.0.0 is not installed")
+    endif()
+  endforeach()
+endfunction()
+
+# One translation unit including every installed header, compiled with
+# nothing but the installed include directories: no header may need a file
+# that stayed behind in the source or build tree.
+function(check_headers_stand_alone)
+  file(GLOB_RECURSE headers RELATIVE "${PREFIX}/include/krdbm" "${PREFIX}/include/krdbm/*.h")
+  set(source "${WORK_DIR}/all_headers.cpp")
+  set(text "")
+  foreach(header IN LISTS headers)
+    get_filename_component(name "${header}" NAME)
+    string(APPEND text "#include \"${name}\"\n")
+  endforeach()
+  file(WRITE "${source}" "${text}")
+  run("${CXX}" -std=c++17 -Wall -Wextra -Werror -fsyntax-only
+      "-I${PREFIX}/include/krdbm" "-I${PREFIX}/include/krdbm/host" "${source}")
+endfunction()
+
+# The installed host program, when the build has it, runs from the installed
+# tree and reports the project's version.
+function(check_tiles_program)
+  set(program "${PREFIX}/bin/krdbm-tiles")
+  if(NOT EXISTS "${program}")
+    return()
+  endif()
+  execute_process(COMMAND "${program}" --version
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT output MATCHES "krdbm-tiles ${VERSION}")
+    message(FATAL_ERROR "${program} --version gave (${result}): ${output}")
+  endif()
+endfunction()
+
+if(STEP STREQUAL "install")
+  file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}")
+  check_installed_tree()
+  check_sonames()
+  check_headers_stand_alone()
+  check_tiles_program()
+  message(STATUS "installed package in ${PREFIX} checked")
+
+elseif(STEP STREQUAL "find_package")
+  set(consumer_build "${WORK_DIR}/find_package")
+  file(REMOVE_RECURSE "${consumer_build}")
+  list(JOIN cxx_flags " " flags)
+  list(JOIN sanitize_flags " " sanitize)
+  run("${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${consumer_build}" -G "${GENERATOR}"
+      "-DCMAKE_CXX_COMPILER=${CXX}"
+      "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+      "-DCMAKE_CXX_FLAGS=${flags} ${sanitize}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${sanitize}"
+      "-DCMAKE_PREFIX_PATH=${PREFIX}"
+      -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON)
+  run("${CMAKE_COMMAND}" --build "${consumer_build}")
+  run("${consumer_build}/app")
+
+elseif(STEP STREQUAL "pkg-config")
+  if(NOT PKG_CONFIG)
+    message("SKIPPED: pkg-config is not installed")
+    return()
+  endif()
+  set(ENV{PKG_CONFIG_PATH} "${PREFIX}/lib/pkgconfig")
+  execute_process(COMMAND "${PKG_CONFIG}" --cflags --libs krdbm
+    OUTPUT_VARIABLE pkg_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
+  execute_process(COMMAND "${PKG_CONFIG}" --variable=libdir krdbm
+    OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT result EQUAL 0 OR NOT libdir)
+    message(FATAL_ERROR "pkg-config does not find krdbm in $ENV{PKG_CONFIG_PATH}")
+  endif()
+  separate_arguments(pkg_flags UNIX_COMMAND "${pkg_flags}")
+  set(app "${WORK_DIR}/pkg-config/app")
+  file(MAKE_DIRECTORY "${WORK_DIR}/pkg-config")
+  run("${CXX}" -std=c++17 ${cxx_flags} ${sanitize_flags}
+      "-DKRDBM_MODULE_PATH=\"${libdir}/libkrdbm.so\""
+      "${CONSUMER_DIR}/main.cpp" -o "${app}" ${pkg_flags} ${dl_flags})
+  run("${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}" "${app}")
+
+else()
+  message(FATAL_ERROR "STEP must be install, find_package or pkg-config, not '${STEP}'")
+endif()
