@@ -17,7 +17,7 @@ if(MINGW)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
 
-# krdbm_library(<target> <export-macro-base> SOURCES ...)
+# krdbm_library(<target> SOURCES ...)
 # A shared library with hidden symbols and its own generated export header
 # (<target>_export.h) in the build tree, versioned with the project
 # (lib<target>.so.1.0.0, soname lib<target>.so.1).

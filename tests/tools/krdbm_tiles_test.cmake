@@ -1,0 +1,388 @@
+# One end-to-end case of krdbm-tiles, run as a script:
+#   cmake -DCASE=<case> -DTILES=<program> -DEMULATOR=<words joined by |>
+#         -DEXAMPLE=<example record file> -DWORK_DIR=<scratch folder>
+#         -DVERSION=<project version> -P krdbm_tiles_test.cmake
+#
+# The example was built with five tiles missing: level 2 (5, 1) and (6, 1),
+# level 3 (3, 2), (4, 2) and (11, 6); level 3 (7, 7) and (8, 7) exist only in
+# the search directory.
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+get_filename_component(EXAMPLE_DIR "${EXAMPLE}" DIRECTORY)
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+file(READ "${EXAMPLE}" EXAMPLE_TEXT)
+
+set(EXPECTED_MISSING "2:5:1;2:6:1;3:3:2;3:4:2;3:11:6")
+
+# Runs the program; leaves RUN_CODE, RUN_OUT, RUN_ERR and RUN_COMMAND.
+macro(run_tiles)
+  string(REPLACE ";" " " RUN_COMMAND "krdbm-tiles ${ARGN}")
+  execute_process(COMMAND ${EMULATOR} "${TILES}" ${ARGN}
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE RUN_CODE
+    OUTPUT_VARIABLE RUN_OUT
+    ERROR_VARIABLE RUN_ERR)
+  string(REPLACE "\r" "" RUN_OUT "${RUN_OUT}")
+  string(REPLACE "\r" "" RUN_ERR "${RUN_ERR}")
+endmacro()
+
+function(fail message)
+  message(FATAL_ERROR "${RUN_COMMAND}: ${message}\n"
+    "exit code: ${RUN_CODE}\n--- stdout:\n${RUN_OUT}\n--- stderr:\n${RUN_ERR}")
+endfunction()
+
+function(expect_code expected)
+  if(NOT "${RUN_CODE}" STREQUAL "${expected}")
+    fail("expected exit code ${expected}")
+  endif()
+endfunction()
+
+# expect_text(<OUT|ERR> <text>...): each text occurs in the output.
+function(expect_text stream)
+  foreach(text IN LISTS ARGN)
+    string(FIND "${RUN_${stream}}" "${text}" at)
+    if(at EQUAL -1)
+      fail("expected in std${stream}: '${text}'")
+    endif()
+  endforeach()
+endfunction()
+
+function(expect_no_text stream text)
+  string(FIND "${RUN_${stream}}" "${text}" at)
+  if(NOT at EQUAL -1)
+    fail("unexpected in std${stream}: '${text}'")
+  endif()
+endfunction()
+
+function(expect_regex stream regex)
+  if(NOT "${RUN_${stream}}" MATCHES "${regex}")
+    fail("expected std${stream} to match: ${regex}")
+  endif()
+endfunction()
+
+# A copy of the example, changed by pairs of <from> <to>, written to
+# WORK_DIR/<name>; its path in <var>.
+function(write_variant var name)
+  set(text "${EXAMPLE_TEXT}")
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs from to)
+    string(FIND "${text}" "${from}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the example has no '${from}'")
+    endif()
+    string(REPLACE "${from}" "${to}" text "${text}")
+  endwhile()
+  file(WRITE "${WORK_DIR}/${name}" "${text}")
+  set(${var} "${WORK_DIR}/${name}" PARENT_SCOPE)
+endfunction()
+
+# The example's root path, absolute, so a copy elsewhere finds the tiles.
+set(ROOT_FROM "\"rootPath\": \"data/terrain\"")
+set(ROOT_TO "\"rootPath\": \"${EXAMPLE_DIR}/data/terrain\"")
+
+if(CASE STREQUAL "version")
+  run_tiles(--version)
+  expect_code(0)
+  expect_text(OUT "krdbm-tiles ${VERSION}")
+
+elseif(CASE STREQUAL "info")
+  run_tiles(info "${EXAMPLE}")
+  expect_code(0)
+  expect_text(OUT
+    "database        example (1 dataset)"
+    "dataset terrain: Terrain elevation"
+    "  configured      yes\n"
+    "  volume          (none)\n"
+    "  file format     dds\n"
+    "  pattern         terrain/$(LEVELNAME)/R%02d$(ROW)_C%02d$(COL).$(FILEFORMAT)\n"
+    "  data coord sys  EPSG:4326, geographic\n"
+    "  grid coord sys  EPSG:4326, geographic\n"
+    "  coverage        origin (-180, -90), extent (360, 180)\n"
+    "  levels          0 to 3 (4)\n"
+    "    level  name  columns  rows  tiles\n"
+    "        0  L00         2     1      2\n"
+    "        3  L03        16     8    128\n")
+  # The overlap correction cut the repeated "terrain" off the root path.
+  expect_regex(OUT "\n  root path       [^\n]*/examples/terrain/data\n")
+  expect_regex(OUT "\n    as given      [^\n]*/examples/terrain/data/terrain\n")
+  expect_regex(OUT "\n  search dir 1    [^\n]*/examples/terrain/patches\n")
+
+elseif(CASE STREQUAL "info_unconfigured")
+  # A copy next to no tile tree: the relative root path leads nowhere.
+  write_variant(file unconfigured.json)
+  run_tiles(info "${file}")
+  expect_code(0)
+  expect_text(OUT "  configured      no (see the notices above)\n")
+  expect_text(ERR "5: Path to Lattix dataset terrain (" "does not exist on this machine -- files will not be found!")
+  run_tiles(check "${file}")
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: dataset terrain is not configured (see the notices above)")
+  run_tiles(resolve "${file}" 0 0 0)
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: dataset terrain is not configured")
+  # Without any directory the module configures nothing and says nothing.
+  write_variant(file no_directory.json "${ROOT_FROM}" "\"rootPath\": \"\"")
+  run_tiles(info "${file}")
+  expect_code(0)
+  expect_text(OUT "  configured      no (it has neither a volume nor a root path)\n")
+
+elseif(CASE STREQUAL "resolve_found")
+  run_tiles(resolve "${EXAMPLE}" 2 3 1)
+  expect_code(0)
+  expect_regex(OUT "^[^\n]*/examples/terrain/data/terrain/L02/R01_C03\\.dds\n$")
+  run_tiles(resolve "${EXAMPLE}" --dataset terrain 0 1 0)
+  expect_code(0)
+  expect_regex(OUT "/examples/terrain/data/terrain/L00/R00_C01\\.dds\n$")
+
+elseif(CASE STREQUAL "resolve_search_directory")
+  run_tiles(resolve "${EXAMPLE}" 3 7 7)
+  expect_code(0)
+  expect_regex(OUT "^[^\n]*/examples/terrain/patches/terrain/L03/R07_C07\\.dds\n$")
+
+elseif(CASE STREQUAL "resolve_missing")
+  run_tiles(resolve "${EXAMPLE}" 2 5 1)
+  expect_code(1)
+  expect_regex(OUT
+    "^not found: tile \\(2, 5, 1\\) of dataset terrain; paths tried:\n"
+    "  [^\n]*/examples/terrain/patches/terrain/L02/R01_C05\\.dds\n"
+    "  [^\n]*/examples/terrain/data/terrain/L02/R01_C05\\.dds\n$")
+  # The paths listed are those the module reported trying.
+  string(REGEX MATCHALL "  [^\n]+" listed "${RUN_OUT}")
+  run_tiles(-v resolve "${EXAMPLE}" 2 5 1)
+  string(REGEX MATCHALL "3: File [^\n]*R01_C05\\.dds not found" notices "${RUN_ERR}")
+  string(REGEX REPLACE "  ([^;]+)" "3: File \\1 not found" expected "${listed}")
+  if(NOT notices STREQUAL expected)
+    fail("the module tried ${notices}, the program listed ${listed}")
+  endif()
+
+elseif(CASE STREQUAL "resolve_outside_grid")
+  run_tiles(resolve "${EXAMPLE}" 3 16 0)
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: tile (3, 16, 0) is not in dataset terrain: level 3 has columns 0 to 15 and rows 0 to 7")
+  run_tiles(resolve "${EXAMPLE}" 4 0 0)
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: tile (4, 0, 0) is not in dataset terrain: its levels are 0 to 3")
+
+elseif(CASE STREQUAL "resolve_needs_dataset")
+  # Two datasets over the same tiles; the second starts at level 5.
+  string(REGEX MATCH "    {\n      \"name\": \"terrain\".*\n    }\n" dataset "${EXAMPLE_TEXT}")
+  string(REPLACE "\"name\": \"terrain\"" "\"name\": \"copy\"" copy "${dataset}")
+  string(REPLACE "\"firstLevel\": 0" "\"firstLevel\": 5" copy "${copy}")
+  string(REPLACE "    }\n  ]" "    },\n${copy}  ]" text "${EXAMPLE_TEXT}")
+  string(REPLACE "${ROOT_FROM}" "${ROOT_TO}" text "${text}")
+  file(WRITE "${WORK_DIR}/two.json" "${text}")
+  run_tiles(resolve "${WORK_DIR}/two.json" 0 0 0)
+  expect_code(2)
+  expect_text(ERR "two.json has several datasets (terrain, copy); choose one with --dataset")
+  run_tiles(resolve "${WORK_DIR}/two.json" --dataset copy 7 3 1)
+  expect_code(0)
+  expect_regex(OUT "/examples/terrain/data/terrain/L02/R01_C03\\.dds\n$")
+  run_tiles(resolve "${WORK_DIR}/two.json" --dataset nope 0 0 0)
+  expect_code(2)
+  expect_text(ERR "has no dataset named \"nope\" (it has terrain, copy)")
+
+elseif(CASE STREQUAL "check_table")
+  run_tiles(check "${EXAMPLE}")
+  expect_code(1)
+  expect_text(OUT
+    "database     example\n"
+    "  level  name  columns  rows  tiles  found  missing\n"
+    "      0  L00         2     1      2      2        0\n"
+    "      2  L02         8     4     32     30        2\n"
+    "      3  L03        16     8    128    125        3\n"
+    "  total                         170    165        5\n"
+    "  missing tiles (column, row):\n"
+    "    level 2: (5, 1) (6, 1)\n"
+    "    level 3: (3, 2) (4, 2) (11, 6)\n"
+    "\n165 of 170 tiles found, 5 missing\n")
+  expect_no_text(OUT "    level 0:")
+
+elseif(CASE STREQUAL "check_levels")
+  run_tiles(check "${EXAMPLE}" --levels 0-1)
+  expect_code(0)
+  expect_text(OUT "10 of 10 tiles found, 0 missing")
+  expect_no_text(OUT "L02")
+  run_tiles(check "${EXAMPLE}" --levels 3)
+  expect_code(1)
+  expect_text(OUT "125 of 128 tiles found, 3 missing")
+  run_tiles(check "${EXAMPLE}" --levels 5-9)
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: --levels 5-9: no such level (terrain has levels 0 to 3)")
+  foreach(bad 2-1 x 1- 1-2-3)
+    run_tiles(check "${EXAMPLE}" --levels ${bad})
+    expect_code(2)
+    expect_text(ERR "is not a level range")
+  endforeach()
+
+elseif(CASE STREQUAL "check_json")
+  run_tiles(check "${EXAMPLE}" --json)
+  expect_code(1)
+  set(json "${RUN_OUT}")
+  foreach(field_value "tiles=170" "found=165" "missing=5" "complete=OFF" "database=example")
+    string(REPLACE "=" ";" pair "${field_value}")
+    list(GET pair 0 field)
+    list(GET pair 1 expected)
+    string(JSON value GET "${json}" ${field})
+    if(NOT value STREQUAL expected)
+      fail("JSON ${field} is ${value}, expected ${expected}")
+    endif()
+  endforeach()
+  string(JSON numLevels LENGTH "${json}" datasets 0 levels)
+  if(NOT numLevels EQUAL 4)
+    fail("JSON has ${numLevels} levels")
+  endif()
+  set(missing "")
+  foreach(l RANGE 3)
+    string(JSON level GET "${json}" datasets 0 levels ${l} level)
+    string(JSON tiles GET "${json}" datasets 0 levels ${l} tiles)
+    string(JSON found GET "${json}" datasets 0 levels ${l} found)
+    string(JSON count GET "${json}" datasets 0 levels ${l} missing)
+    string(JSON listed LENGTH "${json}" datasets 0 levels ${l} missingTiles)
+    math(EXPR sum "${found} + ${count}")
+    if(NOT sum EQUAL tiles OR NOT listed EQUAL count)
+      fail("JSON level ${level}: ${found} found + ${count} missing != ${tiles} tiles, ${listed} listed")
+    endif()
+    if(listed GREATER 0)
+      math(EXPR last "${listed} - 1")
+      foreach(t RANGE ${last})
+        string(JSON column GET "${json}" datasets 0 levels ${l} missingTiles ${t} column)
+        string(JSON row GET "${json}" datasets 0 levels ${l} missingTiles ${t} row)
+        list(APPEND missing "${level}:${column}:${row}")
+      endforeach()
+    endif()
+  endforeach()
+  if(NOT missing STREQUAL EXPECTED_MISSING)
+    fail("JSON missing tiles ${missing}, expected ${EXPECTED_MISSING}")
+  endif()
+
+elseif(CASE STREQUAL "check_jobs")
+  foreach(format --json "")
+    run_tiles(check "${EXAMPLE}" ${format} --jobs 1)
+    expect_code(1)
+    set(single "${RUN_OUT}")
+    run_tiles(check "${EXAMPLE}" ${format} --jobs 4)
+    expect_code(1)
+    if(NOT RUN_OUT STREQUAL single)
+      fail("--jobs 4 gives another report than --jobs 1:\n${single}")
+    endif()
+  endforeach()
+  run_tiles(check "${EXAMPLE}" --jobs 0)
+  expect_code(2)
+
+elseif(CASE STREQUAL "check_svg")
+  run_tiles(check "${EXAMPLE}" --svg "${WORK_DIR}/tiles.svg")
+  expect_code(1)
+  file(READ "${WORK_DIR}/tiles.svg" svg)
+  if(NOT svg MATCHES "^<\\?xml[^\n]*\n<svg xmlns=\"http://www.w3.org/2000/svg\"" OR NOT svg MATCHES "</svg>\n$")
+    fail("not an SVG document")
+  endif()
+  string(REGEX MATCHALL "<rect class=\"tile [^>]*>" cells "${svg}")
+  list(LENGTH cells numCells)
+  if(NOT numCells EQUAL 170)
+    fail("the picture has ${numCells} tiles, expected 170")
+  endif()
+  set(keys "")
+  set(missing "")
+  foreach(cell IN LISTS cells)
+    if(NOT cell MATCHES "class=\"tile (present|missing)\".* fill=\"(#[0-9a-f]+)\".* data-level=\"([0-9]+)\" data-column=\"([0-9]+)\" data-row=\"([0-9]+)\"")
+      fail("unreadable tile: ${cell}")
+    endif()
+    set(state ${CMAKE_MATCH_1})
+    set(fill ${CMAKE_MATCH_2})
+    set(key "${CMAKE_MATCH_3}:${CMAKE_MATCH_4}:${CMAKE_MATCH_5}")
+    list(APPEND keys "${key}")
+    if(state STREQUAL "missing")
+      list(APPEND missing "${key}")
+      set(colour "#d32f2f")
+    else()
+      set(colour "#2e7d32")
+    endif()
+    if(NOT fill STREQUAL colour)
+      fail("tile ${key} is ${state} but drawn in ${fill}")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES keys)
+  list(LENGTH keys numKeys)
+  if(NOT numKeys EQUAL 170)
+    fail("the picture draws ${numKeys} distinct tiles, expected 170")
+  endif()
+  list(SORT missing COMPARE NATURAL)
+  if(NOT missing STREQUAL EXPECTED_MISSING)
+    fail("the picture's missing tiles are ${missing}, expected ${EXPECTED_MISSING}")
+  endif()
+  foreach(label "level 2 (L02): 8 x 4 tiles, 30 found, 2 missing" "level 3 (L03): 16 x 8 tiles, 125 found, 3 missing")
+    string(FIND "${svg}" "${label}" at)
+    if(at EQUAL -1)
+      fail("the picture has no label '${label}'")
+    endif()
+  endforeach()
+  run_tiles(check "${EXAMPLE}" --svg "${WORK_DIR}/no/such/folder/tiles.svg")
+  expect_code(2)
+  expect_text(ERR "--svg: cannot write")
+
+elseif(CASE STREQUAL "check_errors")
+  run_tiles(check "${WORK_DIR}/missing.json")
+  expect_code(2)
+  expect_text(ERR "missing.json: cannot open the file (")
+  run_tiles(check)
+  expect_code(2)
+  run_tiles(check "${EXAMPLE}" --no-such-option)
+  expect_code(2)
+  run_tiles(frobnicate "${EXAMPLE}")
+  expect_code(2)
+  run_tiles(--module "${WORK_DIR}/no-module" info "${EXAMPLE}")
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: cannot load the module ")
+
+elseif(CASE STREQUAL "broken_record_files")
+  # <file name> <field path and message> <from> <to>
+  set(cases
+    "bad_json.json" "invalid JSON: parse error at line 11, column"
+      "\"title\": \"Terrain elevation\"," "\"title\": \"Terrain elevation\""
+    "missing_field.json" "datasets[0].pattern: missing"
+      "\"pattern\":" "\"patterns\":"
+    "mistyped_field.json" "datasets[0].firstLevel: must be an integer, not a string"
+      "\"firstLevel\": 0" "\"firstLevel\": \"0\""
+    "negative_count.json" "datasets[0].levels[2].rows: must not be negative, got -4"
+      "{\"name\": \"L02\", \"columns\": 8, \"rows\": 4}" "{\"name\": \"L02\", \"columns\": 8, \"rows\": -4}")
+  while(cases)
+    list(POP_FRONT cases name message from to)
+    write_variant(file ${name} "${from}" "${to}")
+    foreach(command info check)
+      run_tiles(${command} "${file}")
+      expect_code(2)
+      if(name STREQUAL "missing_field.json")
+        set(message "datasets[0].patterns: unknown field")
+      endif()
+      expect_text(ERR "krdbm-tiles: ${file}: ${message}")
+      if(NOT RUN_OUT STREQUAL "")
+        fail("a broken record file printed a report")
+      endif()
+    endforeach()
+  endwhile()
+  write_variant(file missing_pattern.json "      \"pattern\": \"terrain/$(LEVELNAME)/R%02d$(ROW)_C%02d$(COL).$(FILEFORMAT)\",\n" "")
+  run_tiles(info "${file}")
+  expect_code(2)
+  expect_text(ERR "krdbm-tiles: ${file}: datasets[0].pattern: missing\n")
+
+elseif(CASE STREQUAL "notice_threshold")
+  run_tiles(info "${EXAMPLE}")
+  expect_no_text(ERR "Post-overlap")
+  run_tiles(-v info "${EXAMPLE}")
+  expect_code(0)
+  expect_text(ERR "2: Pre-overlap path to dataset terrain is (" "2: Post-overlap path to dataset terrain is (" "3: File ")
+  run_tiles(info "${EXAMPLE}" -v)
+  expect_text(ERR "2: Post-overlap path to dataset terrain is (")
+  write_variant(file unconfigured.json)
+  run_tiles(-q info "${file}")
+  expect_code(0)
+  expect_no_text(ERR "does not exist on this machine")
+  run_tiles(-q -v info "${EXAMPLE}")
+  expect_code(2)
+
+else()
+  message(FATAL_ERROR "unknown case '${CASE}'")
+endif()

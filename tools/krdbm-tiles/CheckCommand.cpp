@@ -1,0 +1,98 @@
+#include "CheckCommand.h"
+#include "CheckReport.h"
+#include "HostGridDataset.h"
+#include "JsonReport.h"
+#include "LevelRange.h"
+#include "SvgReport.h"
+#include "TableReport.h"
+#include "TileChecker.h"
+#include "TileSession.h"
+#include "TilesError.h"
+
+#include <fstream>
+#include <vector>
+
+namespace tiles {
+
+namespace {
+
+// One mark per tile is kept; beyond this a check is refused.
+const long long kMaxTiles = 16LL * 1024 * 1024;
+
+DatasetCheck planDataset(const HostGridDataset& dataset, const LevelRange& range)
+{
+    DatasetCheck check;
+    check.name = dataset.getDatasetName();
+    check.title = dataset.getDatasetTitle();
+    for (int i = 0; i < dataset.getNumLevels(); ++i) {
+        const int level = dataset.getFirstLevel() + i;
+        if (!range.contains(level))
+            continue;
+        LevelCheck levelCheck;
+        levelCheck.level = level;
+        levelCheck.name = dataset.levelName(level);
+        dataset.getLevelDimensions(level, &levelCheck.rows, &levelCheck.columns);
+        check.levels.push_back(std::move(levelCheck));
+    }
+    return check;
+}
+
+std::string levelsText(const HostGridDataset& dataset)
+{
+    return std::string(dataset.getDatasetName()) + " has levels " + std::to_string(dataset.getFirstLevel()) +
+           " to " + std::to_string(dataset.getLastLevel());
+}
+
+}  // namespace
+
+int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
+{
+    const LevelRange range = options.levels.empty() ? LevelRange() : LevelRange::parse(options.levels);
+    CheckReport report;
+    report.recordFile = session.recordPath();
+    report.database = session.databaseName();
+    std::vector<const HostGridDataset*> datasets;
+    std::string levelsHeld;
+    for (int index : session.select(options.dataset)) {
+        const HostGridDataset& dataset = session.dataset(index);
+        if (!dataset.isConfigured())
+            throw Error(std::string("dataset ") + dataset.getDatasetName() +
+                        " is not configured (" + dataset.notConfiguredReason() + ")");
+        DatasetCheck check = planDataset(dataset, range);
+        levelsHeld += (levelsHeld.empty() ? "" : ", ") + levelsText(dataset);
+        if (check.levels.empty())
+            continue;
+        report.datasets.push_back(std::move(check));
+        datasets.push_back(&dataset);
+    }
+    if (report.datasets.empty())
+        throw Error("--levels " + options.levels + ": no such level (" + levelsHeld + ")");
+    if (report.numTiles() > kMaxTiles)
+        throw Error(std::to_string(report.numTiles()) + " tiles are more than one check takes (" +
+                    std::to_string(kMaxTiles) + "); choose fewer with --levels");
+    if (!options.svgPath.empty() && report.numTiles() > SvgReport::kMaxTiles)
+        throw Error("--svg: " + std::to_string(report.numTiles()) + " tiles are more than a picture shows (" +
+                    std::to_string(SvgReport::kMaxTiles) + "); choose fewer with --levels");
+    for (DatasetCheck& dataset : report.datasets) {
+        for (LevelCheck& level : dataset.levels)
+            level.found.assign(static_cast<std::size_t>(level.numTiles()), 0);
+    }
+
+    TileChecker::run(datasets, report, options.jobs);
+
+    if (options.json)
+        JsonReport::write(out, report);
+    else
+        TableReport::write(out, report);
+    if (!options.svgPath.empty()) {
+        std::ofstream svg(options.svgPath, std::ios::binary);
+        if (svg)
+            SvgReport::write(svg, report);
+        svg.close();
+        if (!svg)
+            throw Error("--svg: cannot write " + options.svgPath);
+    }
+    return report.numMissing() == 0 ? kExitComplete : kExitMissing;
+}
+
+}  // namespace tiles

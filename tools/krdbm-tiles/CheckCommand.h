@@ -1,0 +1,30 @@
+#ifndef KRDBM_TILES_CHECKCOMMAND_H
+#define KRDBM_TILES_CHECKCOMMAND_H
+
+#include <ostream>
+#include <string>
+
+namespace tiles {
+
+class TileSession;
+
+// `check`: resolves every tile of the chosen datasets and levels and
+// reports the tiles found and missing per level.
+class CheckCommand {
+public:
+    struct Options {
+        std::string dataset;  // empty: every dataset
+        std::string levels;   // "A-B" or "A"; empty: every level
+        int jobs = 1;
+        bool json = false;    // the JSON report instead of the table
+        std::string svgPath;  // empty: no picture
+    };
+
+    // kExitComplete when every tile was found, kExitMissing otherwise;
+    // throws Error when the check cannot be made.
+    static int run(const TileSession& session, const Options& options, std::ostream& out);
+};
+
+}  // namespace tiles
+
+#endif

@@ -1,0 +1,40 @@
+#include "HostGridDataset.h"
+#include "lxGridDataset.h"
+#include "lxLayout.h"
+#include "lxLevel.h"
+#include "lxLevelList.h"
+
+namespace tiles {
+
+HostGridDataset::HostGridDataset(lxGridDataset* record)
+{
+    setLxGridDataset(record);
+}
+
+HostGridDataset::HostGridDataset(const HostGridDataset& other) = default;
+
+HostGridDataset::~HostGridDataset() = default;
+
+lxGridDataset* HostGridDataset::record() const
+{
+    return getLxGridDataset();
+}
+
+const char* HostGridDataset::levelName(int level) const
+{
+    const lxLayout* layout = record() ? record()->getLayout() : nullptr;
+    const lxLevelList* levels = layout ? layout->getLevelList() : nullptr;
+    const lxLevel* entry = levels ? levels->getLevel(level - getFirstLevel()) : nullptr;
+    return entry && entry->getName() ? entry->getName() : "";
+}
+
+const char* HostGridDataset::notConfiguredReason() const
+{
+    // Without a directory the module leaves the dataset unconfigured and
+    // says nothing; every other refusal comes with a notice.
+    if (!*getVolume() && !*getRootPath())
+        return "it has neither a volume nor a root path";
+    return "see the notices above";
+}
+
+}  // namespace tiles

@@ -1,0 +1,30 @@
+#ifndef KRDBM_TILES_HOSTGRIDDATASET_H
+#define KRDBM_TILES_HOSTGRIDDATASET_H
+
+#include "krdbmgriddataset.h"
+
+class lxGridDataset;
+
+namespace tiles {
+
+// The host's grid dataset: the module's grid dataset with its grid record
+// attached on construction. A copy is a dataset of its own that can resolve
+// tiles on another thread.
+class HostGridDataset : public krDBMGridDataset {
+public:
+    explicit HostGridDataset(lxGridDataset* record);
+    HostGridDataset(const HostGridDataset& other);
+    HostGridDataset& operator=(const HostGridDataset&) = delete;
+    ~HostGridDataset() override;
+
+    lxGridDataset* record() const;
+    // The name of the level's entry in the record's level list; "" for a
+    // level without one.
+    const char* levelName(int level) const;
+    // Why the dataset is not configured, for messages.
+    const char* notConfiguredReason() const;
+};
+
+}  // namespace tiles
+
+#endif

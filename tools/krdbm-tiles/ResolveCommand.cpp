@@ -1,0 +1,57 @@
+#include "ResolveCommand.h"
+#include "HostGridDataset.h"
+#include "TilePaths.h"
+#include "TileSession.h"
+#include "TilesError.h"
+#include "krdbmdefs.h"
+
+namespace tiles {
+
+namespace {
+
+std::string tileText(const ResolveCommand::Tile& tile)
+{
+    return "(" + std::to_string(tile.level) + ", " + std::to_string(tile.column) + ", " + std::to_string(tile.row) + ")";
+}
+
+void checkTileInGrid(const HostGridDataset& dataset, const ResolveCommand::Tile& tile)
+{
+    if (dataset.cellExists(tile.level, tile.column, tile.row))
+        return;
+    const std::string prefix = std::string("tile ") + tileText(tile) + " is not in dataset " + dataset.getDatasetName();
+    if (!dataset.levelExists(tile.level))
+        throw Error(prefix + ": its levels are " + std::to_string(dataset.getFirstLevel()) + " to " +
+                    std::to_string(dataset.getLastLevel()));
+    int rows = 0;
+    int columns = 0;
+    dataset.getLevelDimensions(tile.level, &rows, &columns);
+    throw Error(prefix + ": level " + std::to_string(tile.level) + " has columns 0 to " + std::to_string(columns - 1) +
+                " and rows 0 to " + std::to_string(rows - 1));
+}
+
+}  // namespace
+
+int ResolveCommand::run(const TileSession& session, const std::string& datasetName, const Tile& tile,
+                        std::ostream& out)
+{
+    HostGridDataset& dataset = session.dataset(session.selectOne(datasetName));
+    if (!dataset.isConfigured())
+        throw Error(std::string("dataset ") + dataset.getDatasetName() +
+                    " is not configured (" + dataset.notConfiguredReason() + ")");
+    checkTileInGrid(dataset, tile);
+
+    char path[4096] = "";
+    if (dataset.getFilename(tile.level, tile.column, tile.row, path, sizeof path) == KR_SUCCESS) {
+        out << path << '\n';
+        return kExitComplete;
+    }
+    if (!*path)
+        throw Error(std::string("dataset ") + dataset.getDatasetName() + " builds no file name for tile " +
+                    tileText(tile) + " (pattern \"" + dataset.getFilenamePattern() + "\")");
+    out << "not found: tile " << tileText(tile) << " of dataset " << dataset.getDatasetName() << "; paths tried:\n";
+    for (const std::string& tried : TilePaths::tried(dataset, TilePaths::nameIn(dataset, path)))
+        out << "  " << tried << '\n';
+    return kExitMissing;
+}
+
+}  // namespace tiles

@@ -1,0 +1,168 @@
+#include "TileSession.h"
+#include "HostGridDataset.h"
+#include "ModuleLibrary.h"
+#include "TilesError.h"
+#include "krModule.h"
+#include "krdbmdatabase.h"
+#include "krdbmdefs.h"
+#include "lxDatabase.h"
+#include "lxGridDataset.h"
+#include "lxRecordFile.h"
+#include "zuBase.h"
+
+
+namespace tiles {
+
+namespace {
+
+const char* const kDatabaseClassName = "krDBMDatabase";
+
+}  // namespace
+
+TileSession::TileSession(const std::string& recordPath, const std::string& modulePath)
+    : m_recordPath(recordPath), m_records(nullptr), m_module(nullptr), m_moduleInitialized(false),
+      m_database(nullptr)
+{
+    try {
+        open(modulePath);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+TileSession::~TileSession()
+{
+    close();
+}
+
+void TileSession::open(const std::string& modulePath)
+{
+    char error[1024];
+    m_records = lxRecordFile::load(m_recordPath.c_str(), error, sizeof error);
+    if (!m_records)
+        throw Error(error);
+
+    m_library.reset(new ModuleLibrary(modulePath));
+    m_module = m_library->enter();
+    if (m_module->initialize(0, nullptr) != KR_SUCCESS)
+        throw Error("the module did not initialise (see the notices above)");
+    m_moduleInitialized = true;
+    createDatabase();
+    addDatasets();
+}
+
+void TileSession::createDatabase()
+{
+    zuBase::ClassType* classType = zuBase::ClassType::findClassType(kDatabaseClassName);
+    if (!classType)
+        throw Error(std::string("the module registered no class \"") + kDatabaseClassName + "\"");
+    zuBase* object = classType->createInstance();
+    if (!object)
+        throw Error(std::string("the factory of \"") + kDatabaseClassName + "\" made no database");
+    if (!object->isOfClassType(classType)) {
+        object->unref();
+        throw Error(std::string("the factory of \"") + kDatabaseClassName + "\" made an object of another class");
+    }
+    m_database = static_cast<krDBMDatabase*>(object);
+    lxDatabase* record = m_records->getDatabase();
+    m_database->setName(record->getName());
+    m_database->setLxHandle(record);
+}
+
+void TileSession::addDatasets()
+{
+    m_entries.reserve(static_cast<std::size_t>(m_records->getNumGridDatasets()));
+    for (int i = 0; i < m_records->getNumGridDatasets(); ++i) {
+        lxGridDataset* record = m_records->getGridDataset(i);
+        m_entries.emplace_back();
+        Entry& entry = m_entries.back();
+        entry.givenRootPath = record->rootPath().c_str();
+        entry.dataset.reset(new HostGridDataset(record));
+        if (m_database->push_back_dataset(entry.dataset.get()) != KR_SUCCESS)
+            throw Error(std::string("the database could not list the dataset ") + record->datasetName().c_str());
+        entry.listed = true;
+        entry.preConfigured = entry.dataset->preConfigure() == KR_SUCCESS;
+    }
+}
+
+void TileSession::close()
+{
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (entry->listed)
+            m_database->removeDataset(entry->dataset.get());
+        entry->listed = false;
+    }
+    m_entries.clear();
+    if (m_database) {
+        m_database->unref();
+        m_database = nullptr;
+    }
+    if (m_module) {
+        if (m_moduleInitialized)
+            m_module->shutdown();
+        m_module->unref();
+        m_module = nullptr;
+        m_moduleInitialized = false;
+    }
+    m_library.reset();
+    if (m_records) {
+        m_records->unref();
+        m_records = nullptr;
+    }
+}
+
+const std::string& TileSession::modulePath() const
+{
+    return m_library->path();
+}
+
+const char* TileSession::databaseName() const
+{
+    const char* name = m_database->getName();
+    return name ? name : "";
+}
+
+HostGridDataset& TileSession::dataset(int index) const
+{
+    return *m_entries.at(static_cast<std::size_t>(index)).dataset;
+}
+
+const std::string& TileSession::givenRootPath(int index) const
+{
+    return m_entries.at(static_cast<std::size_t>(index)).givenRootPath;
+}
+
+bool TileSession::preConfigureSucceeded(int index) const
+{
+    return m_entries.at(static_cast<std::size_t>(index)).preConfigured;
+}
+
+std::vector<int> TileSession::select(const std::string& name) const
+{
+    std::vector<int> indices;
+    for (int i = 0; i < numDatasets(); ++i) {
+        if (name.empty() || name == dataset(i).getDatasetName())
+            indices.push_back(i);
+    }
+    if (indices.empty())
+        throw Error(m_recordPath + " has no dataset named \"" + name + "\" (it has " + datasetNames() + ")");
+    return indices;
+}
+
+int TileSession::selectOne(const std::string& name) const
+{
+    if (name.empty() && numDatasets() > 1)
+        throw Error(m_recordPath + " has several datasets (" + datasetNames() + "); choose one with --dataset");
+    return select(name).front();
+}
+
+std::string TileSession::datasetNames() const
+{
+    std::string names;
+    for (int i = 0; i < numDatasets(); ++i)
+        names += (i ? ", " : "") + std::string(dataset(i).getDatasetName());
+    return names;
+}
+
+}  // namespace tiles

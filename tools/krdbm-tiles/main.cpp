@@ -1,0 +1,107 @@
+// krdbm-tiles: a host program for the krdbm module. It reads a record file,
+// enters the module the way the host runtime does, and shows how the module
+// configures the datasets and resolves their tiles.
+#include "CheckCommand.h"
+#include "InfoCommand.h"
+#include "ResolveCommand.h"
+#include "TileSession.h"
+#include "TilesError.h"
+#include "zuNotify.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// Notice thresholds: by default warnings and above; -v adds the module's
+// progress (2) and "not found" (3) notices; -q keeps only fatal ones.
+const int kDefaultThreshold = zuNotify::kWarning;
+const int kVerboseThreshold = zuNotify::kInfo;
+const int kQuietThreshold = zuNotify::kFatal;
+
+struct Arguments {
+    bool verbose = false;
+    bool quiet = false;
+    std::string modulePath = KRDBM_TILES_MODULE_NAME;
+    std::string file;
+    std::string dataset;
+    tiles::ResolveCommand::Tile tile{0, 0, 0};
+    tiles::CheckCommand::Options check;
+};
+
+void addFileAndDataset(CLI::App& command, Arguments& arguments)
+{
+    command.add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
+    command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name");
+}
+
+int runCommand(const CLI::App& info, const CLI::App& resolve, Arguments& arguments)
+{
+    tiles::TileSession session(arguments.file, arguments.modulePath);
+    if (info)
+        return tiles::InfoCommand::run(session, std::cout);
+    if (resolve)
+        return tiles::ResolveCommand::run(session, arguments.dataset, arguments.tile, std::cout);
+    arguments.check.dataset = arguments.dataset;
+    return tiles::CheckCommand::run(session, arguments.check, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Shows how the krdbm module configures a tile database described by a record file, "
+                 "resolves its tiles and finds the missing ones.",
+                 "krdbm-tiles");
+    app.set_version_flag("--version", std::string("krdbm-tiles ") + KRDBM_TILES_VERSION);
+    app.require_subcommand(1);
+    app.fallthrough();
+    // A record file's path may begin with "/", also on Windows.
+    app.allow_windows_style_options(false);
+
+    Arguments arguments;
+    CLI::Option* verbose = app.add_flag("-v,--verbose", arguments.verbose,
+                                        "also show the module's progress and \"not found\" notices");
+    app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices")->excludes(verbose);
+    app.add_option("--module", arguments.modulePath, "the module library to load")->capture_default_str();
+
+    CLI::App* info = app.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
+                                                "configuration and root path after the overlap correction");
+    info->add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
+
+    CLI::App* resolve = app.add_subcommand("resolve", "the path of one tile's file, or every path tried");
+    addFileAndDataset(*resolve, arguments);
+    resolve->add_option("LEVEL", arguments.tile.level, "the tile's level")->required();
+    resolve->add_option("COL", arguments.tile.column, "the tile's column")->required();
+    resolve->add_option("ROW", arguments.tile.row, "the tile's row")->required();
+
+    CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
+    addFileAndDataset(*check, arguments);
+    check->add_option("--levels", arguments.check.levels, "the levels to check, A-B or A (default: all)");
+    check->add_option("--jobs", arguments.check.jobs, "threads to check in")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
+    check->add_flag("--json", arguments.check.json, "print the report as JSON");
+    check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
+    }
+
+    zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
+                                             : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
+    try {
+        const int code = runCommand(*info, *resolve, arguments);
+        std::cout.flush();
+        return code;
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << "krdbm-tiles: " << error.what() << '\n';
+        return tiles::kExitError;
+    }
+}
