@@ -1,4 +1,5 @@
 #include "lxCoverage.h"
+#include "lxCountedRef.h"
 #include "lxCoordSys.h"
 
 lxCoverage::lxCoverage()
@@ -8,8 +9,7 @@ lxCoverage::lxCoverage()
 
 lxCoverage::~lxCoverage()
 {
-    if (m_coordSys)
-        m_coordSys->unref();
+    setCoordSys(nullptr);
 }
 
 void lxCoverage::set(double originX, double originY, double extentX, double extentY)
@@ -22,9 +22,5 @@ void lxCoverage::set(double originX, double originY, double extentX, double exte
 
 void lxCoverage::setCoordSys(lxCoordSys* coordSys)
 {
-    if (coordSys)
-        coordSys->ref();
-    if (m_coordSys)
-        m_coordSys->unref();
-    m_coordSys = coordSys;
+    lxRepoint(m_coordSys, coordSys);
 }

@@ -1,4 +1,5 @@
 #include "lxGridDataset.h"
+#include "lxCountedRef.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
 #include "lxLayout.h"
@@ -77,28 +78,18 @@ lxGridDataset::lxGridDataset() : m_layout(nullptr), m_coordSys(nullptr), m_first
 
 lxGridDataset::~lxGridDataset()
 {
-    if (m_layout)
-        m_layout->unref();
-    if (m_coordSys)
-        m_coordSys->unref();
+    setLayout(nullptr);
+    setCoordSys(nullptr);
 }
 
 void lxGridDataset::setLayout(lxLayout* layout)
 {
-    if (layout)
-        layout->ref();
-    if (m_layout)
-        m_layout->unref();
-    m_layout = layout;
+    lxRepoint(m_layout, layout);
 }
 
 void lxGridDataset::setCoordSys(lxCoordSys* coordSys)
 {
-    if (coordSys)
-        coordSys->ref();
-    if (m_coordSys)
-        m_coordSys->unref();
-    m_coordSys = coordSys;
+    lxRepoint(m_coordSys, coordSys);
 }
 
 void lxGridDataset::setFirstLevel(int firstLevel)
