@@ -28,8 +28,8 @@ namespace {
 
 const char* const kAllocTag = "krdbm/src/lib/libkrdbm/krdbmgriddataset";
 
-// Paths and file names are built in buffers of this size, one token's text
-// in a buffer of kTokenCapacity.
+// Paths and file names are built in buffers of this size; one token's text
+// holds fewer than kTokenCapacity characters.
 const unsigned int kPathCapacity = 1024;
 const unsigned int kTokenCapacity = 100;
 
@@ -72,15 +72,16 @@ bool appendCopy(List& list, const char* text, std::size_t length, int line)
     return true;
 }
 
-bool writeStars(char* out, unsigned int outSize)
+// "**" as a token's text: its length, or -1 when it does not fit.
+int writeStars(char* out, unsigned int outSize)
 {
     if (outSize < 3) {
         if (outSize > 0)
             out[0] = '\0';
-        return false;
+        return -1;
     }
     std::memcpy(out, "**", 3);
-    return true;
+    return 2;
 }
 
 bool isLongitudeToken(int token)
@@ -158,7 +159,8 @@ krDBMGridDataset::krDBMGridDataset()
       m_currentLevel(-1),
       m_configured(false),
       m_dataCoordConverter(new krCoordConverter),
-      m_gridCoordConverter(new krCoordConverter)
+      m_gridCoordConverter(new krCoordConverter),
+      m_stepsMaxLength(0)
 {
     m_transform = new (std::nothrow) GxScaleOffsetTrans2D;
 }
@@ -174,7 +176,8 @@ krDBMGridDataset::krDBMGridDataset(const krDBMGridDataset& other)
       m_dataCoordSys(other.m_dataCoordSys),
       m_gridCoordSys(other.m_gridCoordSys),
       m_dataCoordConverter(other.m_dataCoordConverter),
-      m_gridCoordConverter(other.m_gridCoordConverter)
+      m_gridCoordConverter(other.m_gridCoordConverter),
+      m_stepsMaxLength(0)
 {
     m_transform = cloneTransform(other.m_transform);
     copyPatternFrom(other);
@@ -415,7 +418,9 @@ bool krDBMGridDataset::ParseNameFormat()
         return false;
     const bool parsed = parsePattern(scratch, static_cast<unsigned int>(length));
     zuAllocRef::free(scratch, kAllocTag, __LINE__);
-    if (!parsed)
+    if (parsed)
+        compileSteps();
+    else
         clearPattern();
     return parsed;
 }
@@ -512,7 +517,65 @@ bool krDBMGridDataset::copyPatternFrom(const krDBMGridDataset& other)
         clearPattern();
         return false;
     }
+    compileSteps();
     return true;
+}
+
+krDBMGridDataset::StepKind krDBMGridDataset::tokenStepKind(int token, const krDBMTokenFormat& format)
+{
+    if (format.isFastInt()) {
+        if (token == krDBMFilenameTokens::kLevel)
+            return kLevelStep;
+        if (token == krDBMFilenameTokens::kCol)
+            return kColStep;
+        if (token == krDBMFilenameTokens::kRow)
+            return kRowStep;
+    }
+    if (format.isFastText() && token == krDBMFilenameTokens::kFileFormat)
+        return kFileFormatStep;
+    return kTokenStep;
+}
+
+void krDBMGridDataset::compileSteps()
+{
+    m_steps.clear();
+    m_stepsMaxLength = 0;
+    const std::size_t numTokens = m_tokenEnums.size();
+    if (m_formatStrs.size() != numTokens || m_compiledFormats.size() != numTokens)
+        return;
+    try {
+        m_steps.reserve(m_parsedStrs.size());
+        std::size_t token = 0;
+        for (const char* piece : m_parsedStrs) {
+            PatternStep step = {kLiteralStep, piece, 0, -1, krDBMTokenFormat(), {}};
+            if (piece) {
+                const std::size_t length = std::strlen(piece);
+                if (length >= kPathCapacity) {
+                    m_steps.clear();
+                    return;
+                }
+                step.length = static_cast<unsigned int>(length);
+                if (length <= kShortLiteral) {
+                    step.kind = kShortLiteralStep;
+                    std::memcpy(step.shortText, piece, length);
+                }
+            } else {
+                if (token == numTokens) {
+                    m_steps.clear();
+                    return;
+                }
+                step.text = m_formatStrs[token];
+                step.token = m_tokenEnums[token];
+                step.format = m_compiledFormats[token];
+                step.kind = tokenStepKind(step.token, step.format);
+                ++token;
+            }
+            m_stepsMaxLength += step.kind <= kShortLiteralStep ? step.length : kTokenCapacity - 1;
+            m_steps.push_back(step);
+        }
+    } catch (...) {
+        m_steps.clear();
+    }
 }
 
 void krDBMGridDataset::clearPattern()
@@ -529,6 +592,7 @@ void krDBMGridDataset::clearParsedStrs()
             zuAllocRef::free(piece, kAllocTag, __LINE__);
     }
     m_parsedStrs.clear();
+    m_steps.clear();
 }
 
 void krDBMGridDataset::clearFormatStrs()
@@ -539,11 +603,13 @@ void krDBMGridDataset::clearFormatStrs()
     }
     m_formatStrs.clear();
     m_compiledFormats.clear();
+    m_steps.clear();
 }
 
 void krDBMGridDataset::clearGridVariables()
 {
     m_tokenEnums.clear();
+    m_steps.clear();
 }
 
 int krDBMGridDataset::getNumFilenameStrings()
@@ -635,45 +701,133 @@ int krDBMGridDataset::getFilename(int level, int col, int row, char* out, unsign
     if (!m_levelList || !m_lxGridDataset || !getLxDataset())
         return KR_FAILURE;
 
-    const int firstLevel = getFirstLevel();
-    const int numLevels = getNumLevels();
     if (level != m_currentLevel) {
         m_currentLevel = level;
         SetTransform(level);
     }
 
-    std::size_t nameLength = 0;
-    unsigned int token = 0;
-    char text[kTokenCapacity];
-    for (const char* piece : m_parsedStrs) {
-        if (!piece) {
-            if (!writeToken(token++, level, col, row, firstLevel, numLevels, text, kTokenCapacity))
-                return KR_FAILURE;
-            piece = text;
-        }
-        const std::size_t pieceLength = std::strlen(piece);
-        if (pieceLength > kPathCapacity - 1 - nameLength)
-            return KR_FAILURE;
-        std::memcpy(name + nameLength, piece, pieceLength + 1);
-        nameLength += pieceLength;
-    }
+    const std::size_t nameLength =
+        m_steps.empty() ? buildNameFromLists(level, col, row, name) : buildNameFromSteps(level, col, row, name);
     if (nameLength == 0)
         return KR_FAILURE;
 
     for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
-        const char* directory = m_lxGridDataset->searchDirectory(i).c_pstr();
-        if (directory[0] != '\0' && checkFilename(out, outSize, directory, "", name) != KR_FAILURE)
+        const zuString& directory = m_lxGridDataset->searchDirectory(i);
+        if (directory.length() > 0 &&
+            checkFilename(out, outSize, directory.c_pstr(), directory.length(), "", 0, name, nameLength) !=
+                KR_FAILURE)
             return KR_SUCCESS;
     }
-    return checkFilename(out, outSize, getVolume(), getRootPath(), name);
+    const char* volume = getVolume();
+    const char* rootPath = getRootPath();
+    return checkFilename(out, outSize, volume, std::strlen(volume), rootPath, std::strlen(rootPath), name,
+                         nameLength);
 }
 
-int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead,
-                                    const char* dirTail, const char* name)
+// Each piece is written straight into the name. A token's text gets fewer
+// than kTokenCapacity characters, fewer still when the name has less room
+// left: either way a text that does not fit ends the build. The first level
+// and the number of levels are read only for the tokens that use them.
+std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int row, char* name) const
 {
-    const std::size_t headLength = std::strlen(dirHead);
-    const std::size_t tailLength = std::strlen(dirTail);
-    const std::size_t nameLength = std::strlen(name);
+    char* p = name;
+    char* const last = name + (kPathCapacity - 1);
+    bool levelsRead = false;
+    int firstLevel = 0;
+    int numLevels = 0;
+    // When even the longest name leaves room for a fixed-size copy past its
+    // end, no piece needs a check of its own.
+    const bool roomy = m_stepsMaxLength + kShortLiteral < kPathCapacity;
+    for (const PatternStep& step : m_steps) {
+        const std::size_t room = static_cast<std::size_t>(last - p);
+        if (step.kind == kShortLiteralStep && (roomy || room >= kShortLiteral)) {
+            // A fixed-size copy: what lies past the piece is written over
+            // by the next piece or the terminator.
+            std::memcpy(p, step.shortText, kShortLiteral);
+            p += step.length;
+            continue;
+        }
+        if (step.kind <= kShortLiteralStep) {
+            if (step.length > room)
+                return 0;
+            std::memcpy(p, step.text, step.length);
+            p += step.length;
+            continue;
+        }
+        const unsigned int capacity = roomy || room + 1 >= kTokenCapacity ? kTokenCapacity
+                                                                          : static_cast<unsigned int>(room + 1);
+        int written = -1;
+        switch (step.kind) {
+        case kLevelStep:
+            written = step.format.writeFastInt(step.text, level, p, capacity);
+            break;
+        case kColStep:
+            written = step.format.writeFastInt(step.text, col, p, capacity);
+            break;
+        case kRowStep:
+            written = step.format.writeFastInt(step.text, row, p, capacity);
+            break;
+        case kFileFormatStep: {
+            const zuString& fileFormat = m_lxGridDataset->fileFormat();
+            written = step.format.writeFastText(step.text, fileFormat.c_pstr(), fileFormat.length(), p, capacity);
+            break;
+        }
+        default:
+            if (!levelsRead) {
+                firstLevel = getFirstLevel();
+                numLevels = getNumLevels();
+                levelsRead = true;
+            }
+            written = writeToken(step.token, step.text, step.format, level, col, row, firstLevel, numLevels, p,
+                                 capacity);
+            break;
+        }
+        if (written < 0)
+            return 0;
+        p += written;
+    }
+    *p = '\0';
+    return static_cast<std::size_t>(p - name);
+}
+
+// As above, for lists whose steps could not be built; the token lists are
+// indexed with bounds checks, since they may have been cleared apart.
+std::size_t krDBMGridDataset::buildNameFromLists(int level, int col, int row, char* name) const
+{
+    const int firstLevel = getFirstLevel();
+    const int numLevels = getNumLevels();
+    char* p = name;
+    char* const last = name + (kPathCapacity - 1);
+    std::size_t token = 0;
+    for (const char* piece : m_parsedStrs) {
+        if (piece) {
+            for (; *piece != '\0'; ++piece) {
+                if (p == last)
+                    return 0;
+                *p++ = *piece;
+            }
+            continue;
+        }
+        if (token >= m_tokenEnums.size() || token >= m_formatStrs.size() || token >= m_compiledFormats.size())
+            return 0;
+        const std::size_t room = static_cast<std::size_t>(last - p);
+        const unsigned int capacity = room + 1 < kTokenCapacity ? static_cast<unsigned int>(room + 1)
+                                                                : kTokenCapacity;
+        const int written = writeToken(m_tokenEnums[token], m_formatStrs[token], m_compiledFormats[token], level,
+                                       col, row, firstLevel, numLevels, p, capacity);
+        ++token;
+        if (written < 0)
+            return 0;
+        p += written;
+    }
+    *p = '\0';
+    return static_cast<std::size_t>(p - name);
+}
+
+int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead, std::size_t headLength,
+                                    const char* dirTail, std::size_t tailLength, const char* name,
+                                    std::size_t nameLength)
+{
     const std::size_t directoryLength = headLength + tailLength;
     char last = '\0';
     if (tailLength > 0)
@@ -694,15 +848,17 @@ int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char*
     char* p = out;
     std::memcpy(p, dirHead, headLength);
     p += headLength;
-    std::memcpy(p, dirTail, tailLength);
-    p += tailLength;
+    if (tailLength > 0) {
+        std::memcpy(p, dirTail, tailLength);
+        p += tailLength;
+    }
     if (separator)
         *p++ = '/';
     std::memcpy(p, name, nameLength + 1);
-    for (std::size_t i = 0; i < pathLength; ++i) {
-        if (out[i] == '\\')
-            out[i] = '/';
-    }
+    char* const end = out + pathLength;
+    for (char* b = static_cast<char*>(std::memchr(out, '\\', pathLength)); b;
+         b = static_cast<char*>(std::memchr(b + 1, '\\', static_cast<std::size_t>(end - (b + 1)))))
+        *b = '/';
 
     if (pathExists(out))
         return KR_SUCCESS;
@@ -710,16 +866,12 @@ int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char*
     return KR_FAILURE;
 }
 
-bool krDBMGridDataset::writeToken(unsigned int index, int level, int col, int row, int firstLevel,
-                                  int numLevels, char* out, unsigned int outSize) const
+int krDBMGridDataset::writeToken(int token, const char* format, const krDBMTokenFormat& compiled, int level,
+                                 int col, int row, int firstLevel, int numLevels, char* out,
+                                 unsigned int outSize) const
 {
-    if (index >= m_tokenEnums.size() || index >= m_formatStrs.size() || index >= m_compiledFormats.size())
-        return false;
-    const int token = m_tokenEnums[index];
-    const char* format = m_formatStrs[index];
-    const krDBMTokenFormat& compiled = m_compiledFormats[index];
-
-    if (krDBMFilenameTokens::isText(token)) {
+    // The form was compiled for the token's kind.
+    if (compiled.isText()) {
         const char* value = "";
         if (token == krDBMFilenameTokens::kLevelName) {
             const long long entry = static_cast<long long>(level) - firstLevel;

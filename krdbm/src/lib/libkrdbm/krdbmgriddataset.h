@@ -8,6 +8,7 @@
 #include "zuAlloc.h"
 #include "zuVec.h"
 
+#include <cstddef>
 #include <vector>
 
 class GxScaleOffsetTrans2D;
@@ -151,20 +152,55 @@ protected:
     int getFilenameTokenEnum(int index);
 
 private:
+    // One entry of the compiled pattern: a literal piece with its length (a
+    // short one also held in the step), or a token with its format text and
+    // checked form. The texts are those of the parsed lists, so the steps go
+    // whenever they go.
+    enum StepKind {
+        kLiteralStep,
+        kShortLiteralStep,  // at most kShortLiteral characters
+        kLevelStep,         // LEVEL, COL, ROW with a form written without snprintf
+        kColStep,
+        kRowStep,
+        kFileFormatStep,    // FILEFORMAT with a form written without snprintf
+        kTokenStep          // any other token, through writeToken
+    };
+    static const unsigned int kShortLiteral = 16;
+    struct PatternStep {
+        StepKind kind;
+        const char* text;
+        unsigned int length;
+        int token;
+        krDBMTokenFormat format;
+        char shortText[kShortLiteral];
+    };
+
     using TextList = std::vector<char*, zuAllocSTL<char*>>;
+    using StepList = std::vector<PatternStep, zuAllocSTL<PatternStep>>;
     using IntList = std::vector<int, zuAllocSTL<int>>;
     using FormatList = std::vector<krDBMTokenFormat, zuAllocSTL<krDBMTokenFormat>>;
 
     bool SetTransform(int level);
-    int checkFilename(char* out, unsigned int outSize, const char* dirHead, const char* dirTail,
-                      const char* name);
+    // Lengths are those of the texts, terminators excluded.
+    int checkFilename(char* out, unsigned int outSize, const char* dirHead, std::size_t headLength,
+                      const char* dirTail, std::size_t tailLength, const char* name, std::size_t nameLength);
 
     bool parsePattern(const char* pattern, unsigned int length);
     bool addToken(int token, const char* segment, unsigned int segmentLength, int formatStart);
     bool copyPatternFrom(const krDBMGridDataset& other);
+    // Builds m_steps from the parsed lists; leaves it empty when they do not
+    // agree or memory runs out (names are then built from the lists).
+    void compileSteps();
+    static StepKind tokenStepKind(int token, const krDBMTokenFormat& format);
+    // The tile's name in `name` (kPathCapacity characters): its length, 0
+    // when no name could be built. From m_steps, or else from the lists.
+    std::size_t buildNameFromSteps(int level, int col, int row, char* name) const;
+    std::size_t buildNameFromLists(int level, int col, int row, char* name) const;
     void clearPattern();
-    bool writeToken(unsigned int index, int level, int col, int row, int firstLevel, int numLevels,
-                    char* out, unsigned int outSize) const;
+    // The text of token `token` with `format` (compiled as `compiled`) in
+    // `out`: its length, or -1 when it does not fit.
+    int writeToken(int token, const char* format, const krDBMTokenFormat& compiled, int level, int col,
+                   int row, int firstLevel, int numLevels, char* out, unsigned int outSize) const;
     bool coordinateValue(int token, int col, int row, long long& value) const;
     int makeCoordSys(lxCoordSys* record, krDBMCountedRef<krCoordSys>& result) const;
     const char* getRecordName() const;
@@ -184,6 +220,10 @@ private:
     krDBMCountedRef<krCoordConverter> m_gridCoordConverter;
     // The checked form of each entry of m_formatStrs, in the same order.
     FormatList m_compiledFormats;
+    // The parsed pattern as one walk for getFilename, and the longest name
+    // it can build (every token text at its longest).
+    StepList m_steps;
+    std::size_t m_stepsMaxLength;
 };
 
 #endif

@@ -110,19 +110,19 @@ char* writeLiteral(const char* literal, char* out)
     return out;
 }
 
-bool clearOut(char* out, unsigned int outSize)
+int clearOut(char* out, unsigned int outSize)
 {
     if (outSize > 0)
         out[0] = '\0';
-    return false;
+    return -1;
 }
 
-// snprintf's result as success: the whole text fitted.
-bool fitted(int written, char* out, unsigned int outSize)
+// snprintf's result: the length when the whole text fitted, else -1.
+int fitted(int written, char* out, unsigned int outSize)
 {
     if (written < 0 || static_cast<unsigned int>(written) >= outSize)
         return clearOut(out, outSize);
-    return true;
+    return written;
 }
 
 }  // namespace
@@ -132,8 +132,10 @@ krDBMTokenFormat::krDBMTokenFormat()
       m_isText(false),
       m_zeroPad(false),
       m_unsignedArg(false),
+      m_plainLiteral(true),
       m_width(0),
-      m_literalOffset(0)
+      m_literalOffset(0),
+      m_literalLength(0)
 {
 }
 
@@ -145,7 +147,6 @@ krDBMTokenFormat krDBMTokenFormat::compile(const char* format, bool isText)
     if (!format || !scan(format, isText, c))
         return compiled;
 
-    compiled.m_literalOffset = static_cast<unsigned int>(c.end);
     const bool atStart = c.start == 0;
     if (isText) {
         const bool plain = atStart && c.width == 0 && !c.hasPrecision && !c.otherFlags;
@@ -158,13 +159,29 @@ krDBMTokenFormat krDBMTokenFormat::compile(const char* format, bool isText)
         compiled.m_kind = kChecked;
         compiled.m_unsignedArg = isOneOf(c.type, "ouxX");
     }
+    if (compiled.m_kind != kChecked) {
+        const char* literal = format + c.end;
+        const std::size_t length = literalLength(literal);
+        compiled.m_literalOffset = static_cast<unsigned int>(c.end);
+        compiled.m_literalLength = static_cast<unsigned int>(length);
+        compiled.m_plainLiteral = length == std::strlen(literal);
+    }
     return compiled;
 }
 
-bool krDBMTokenFormat::writeInt(const char* format, int value, char* out, unsigned int outSize) const
+char* krDBMTokenFormat::copyLiteral(const char* format, char* out) const
+{
+    const char* literal = format + m_literalOffset;
+    if (!m_plainLiteral)
+        return writeLiteral(literal, out);
+    std::memcpy(out, literal, m_literalLength);
+    return out + m_literalLength;
+}
+
+int krDBMTokenFormat::writeInt(const char* format, int value, char* out, unsigned int outSize) const
 {
     if (!out || outSize == 0)
-        return false;
+        return -1;
     if (m_isText || (!format && m_kind != kFallback))
         return clearOut(out, outSize);
 
@@ -175,48 +192,14 @@ bool krDBMTokenFormat::writeInt(const char* format, int value, char* out, unsign
         return fitted(written, out, outSize);
     }
 
-    // The decimal digits, least significant first; the magnitude is taken
-    // in unsigned arithmetic so the most negative int has one too.
-    char digits[16];
-    std::size_t numDigits = 0;
-    const bool negative = value < 0;
-    unsigned int magnitude = negative ? 0u - static_cast<unsigned int>(value)
-                                      : static_cast<unsigned int>(value);
-    do {
-        digits[numDigits++] = static_cast<char>('0' + magnitude % 10u);
-        magnitude /= 10u;
-    } while (magnitude != 0u);
-
-    const char* literal = m_kind == kFastInt ? format + m_literalOffset : "";
-    const std::size_t length = numDigits + (negative ? 1 : 0);
-    const std::size_t width = m_kind == kFastInt ? static_cast<std::size_t>(m_width) : 0;
-    const std::size_t padding = width > length ? width - length : 0;
-    if (padding + length + literalLength(literal) >= outSize)
-        return clearOut(out, outSize);
-
-    char* p = out;
-    if (!m_zeroPad) {
-        std::memset(p, ' ', padding);
-        p += padding;
-    }
-    if (negative)
-        *p++ = '-';
-    if (m_zeroPad) {
-        std::memset(p, '0', padding);
-        p += padding;
-    }
-    while (numDigits > 0)
-        *p++ = digits[--numDigits];
-    p = writeLiteral(literal, p);
-    *p = '\0';
-    return true;
+    return writeFastInt(format, value, out, outSize);
 }
 
-bool krDBMTokenFormat::writeText(const char* format, const char* value, char* out,
-                                 unsigned int outSize) const
+int krDBMTokenFormat::writeText(const char* format, const char* value, char* out,
+                                unsigned int outSize) const
 {
     if (!out || outSize == 0)
-        return false;
+        return -1;
     if (!m_isText || (!format && m_kind != kFallback))
         return clearOut(out, outSize);
     if (!value)
@@ -225,12 +208,5 @@ bool krDBMTokenFormat::writeText(const char* format, const char* value, char* ou
     if (m_kind == kChecked)
         return fitted(std::snprintf(out, outSize, format, value), out, outSize);
 
-    const char* literal = m_kind == kFastText ? format + m_literalOffset : "";
-    const std::size_t length = std::strlen(value);
-    if (length + literalLength(literal) >= outSize)
-        return clearOut(out, outSize);
-    std::memcpy(out, value, length);
-    char* p = writeLiteral(literal, out + length);
-    *p = '\0';
-    return true;
+    return writeFastText(format, value, std::strlen(value), out, outSize);
 }

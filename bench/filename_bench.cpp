@@ -1,0 +1,134 @@
+// Tile filename resolution against its floor, the bare status queries of
+// the same paths, and against a resolver written the obvious way.
+#include "benchenvironment.h"
+#include "benchgrid.h"
+#include "krdbmdefs.h"
+#include "naiveresolver.h"
+#include "tiletree.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+
+namespace {
+
+// Visit i + 1 after visit i, round the tree's tiles.
+inline void advance(std::size_t& i, std::size_t count)
+{
+    if (++i == count)
+        i = 0;
+}
+
+GridSettings firstDirSettings(const TileTree& tree)
+{
+    GridSettings settings;
+    settings.pattern = TileTree::kPattern;
+    for (int level = 0; level < TileTree::kLevels; ++level)
+        settings.levels.emplace_back(1 << level, 1 << level);
+    settings.searchDirectories[0] = tree.hitDirectory();
+    settings.rootPath = tree.rootDirectory();
+    return settings;
+}
+
+GridSettings rootAfterMissesSettings(const TileTree& tree)
+{
+    GridSettings settings = firstDirSettings(tree);
+    for (int i = 0; i < 3; ++i)
+        settings.searchDirectories[i] = tree.missDirectory(i);
+    return settings;
+}
+
+void BM_StatOnly(benchmark::State& state)
+{
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    const std::size_t count = tree.tiles().size();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        struct stat status;
+        const int result = stat(tree.hitPath(i), &status);
+        benchmark::DoNotOptimize(result);
+        advance(i, count);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_StatOnly_x4(benchmark::State& state)
+{
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    const std::size_t count = tree.tiles().size();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        struct stat status;
+        int found = 0;
+        for (int miss = 0; miss < 3; ++miss)
+            found += stat(tree.missPath(i, miss), &status) == 0;
+        found += stat(tree.rootPath(i), &status) == 0;
+        benchmark::DoNotOptimize(found);
+        advance(i, count);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void runGetFilename(benchmark::State& state, const GridSettings& settings)
+{
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    BenchGrid grid(BenchEnvironment::current().host(), settings);
+    if (!grid.ready()) {
+        state.SkipWithError("the grid dataset could not be configured");
+        return;
+    }
+    krDBMGridDataset& dataset = grid.dataset();
+    const std::size_t count = tree.tiles().size();
+    std::size_t i = 0;
+    char out[1024];
+    for (auto _ : state) {
+        const TileTree::Tile& tile = tree.tiles()[i];
+        if (dataset.getFilename(tile.level, tile.col, tile.row, out, sizeof(out)) != KR_SUCCESS) {
+            state.SkipWithError("a tile was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(out);
+        advance(i, count);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GetFilename_FirstDirHit(benchmark::State& state)
+{
+    runGetFilename(state, firstDirSettings(BenchEnvironment::current().tileTree()));
+}
+
+void BM_GetFilename_RootHitAfterMisses(benchmark::State& state)
+{
+    runGetFilename(state, rootAfterMissesSettings(BenchEnvironment::current().tileTree()));
+}
+
+void BM_NaiveResolver(benchmark::State& state)
+{
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    const NaiveResolver resolver(TileTree::kPattern, {tree.hitDirectory(), tree.rootDirectory()}, "dds");
+    const std::size_t count = tree.tiles().size();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const TileTree::Tile& tile = tree.tiles()[i];
+        const std::string path = resolver.resolve(tile.level, tile.col, tile.row);
+        if (path.empty()) {
+            state.SkipWithError("a tile was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(path.data());
+        advance(i, count);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// In the order of the report: each floor next to what it bounds.
+BENCHMARK(BM_StatOnly);
+BENCHMARK(BM_GetFilename_FirstDirHit);
+BENCHMARK(BM_GetFilename_RootHitAfterMisses);
+BENCHMARK(BM_StatOnly_x4);
+BENCHMARK(BM_NaiveResolver);
+
+}  // namespace

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Configures and builds the bench preset (optimised, into build/bench), runs
+# krdbm_bench (ten repetitions of each benchmark, interleaved in random order
+# so that a change of load on the machine favours none; medians reported),
+# and prints the ratios of tile filename resolution to its floor, the bare
+# status queries, from that same run. Installs the Debian packages it needs when run as root; otherwise
+# prints the apt-get line to run.
+#
+#   tools/run-benchmarks.sh [--callgrind] [extra krdbm_bench arguments]
+#
+# --callgrind also counts, under valgrind, the instructions one getFilename
+# call (first-directory hit) and one naive resolution execute outside the
+# kernel.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+callgrind=0
+if [ "${1:-}" = "--callgrind" ]; then
+  callgrind=1
+  shift
+fi
+
+packages=(cmake ninja-build g++ libbenchmark-dev python3)
+((callgrind)) && packages+=(valgrind)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing packages. Run:" >&2
+    echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+cmake --workflow --preset bench >/dev/null
+bench=build/bench/bin/krdbm_bench
+
+echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), kernel $(uname -r)"
+json=$(mktemp)
+trap 'rm -f "$json"' EXIT
+"$bench" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
+  --benchmark_out="$json" --benchmark_out_format=json "$@"
+
+python3 - "$json" <<'PY'
+import json, sys
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
+def ns(name):
+    r = median[name]
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[r["time_unit"]]
+    return r["real_time"] * scale
+print("\nMedians of real time per call, and the ratios from this run:")
+for a, b in (("BM_GetFilename_FirstDirHit", "BM_StatOnly"),
+             ("BM_GetFilename_RootHitAfterMisses", "BM_StatOnly_x4"),
+             ("BM_NaiveResolver", "BM_GetFilename_FirstDirHit"),
+             ("BM_CheckPyramid/jobs:1", "BM_CheckPyramid/jobs:4")):
+    if a in median and b in median:
+        print(f"  {a} / {b} = {ns(a):.0f} ns / {ns(b):.0f} ns = {ns(a) / ns(b):.3f}")
+PY
+
+if ((callgrind)); then
+  echo
+  for target in "krDBMGridDataset::getFilename(int, int, int, char*, unsigned int)" \
+                "NaiveResolver::resolve"; do
+    case "$target" in
+      krDBM*) filter=BM_GetFilename_FirstDirHit caller=runGetFilename collect=$target ;;
+      *) filter=BM_NaiveResolver caller=BM_NaiveResolver collect="$target*" ;;
+    esac
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="$collect" \
+      "$bench" --benchmark_filter="^$filter\$" --benchmark_min_time=0.05 >/dev/null 2>&1
+    # The function's instructions (callees included) in the benchmark loop's
+    # calls, over the number of those calls; preConfigure's probe is left out.
+    callgrind_annotate --tree=caller --inclusive=yes "$out" 2>/dev/null | python3 -c '
+import re, sys
+target, caller = sys.argv[1], sys.argv[2]
+pending = []
+for line in sys.stdin:
+    m = re.match(r"\s*([\d,]+) \([^)]*\)\s+<\s+(.*)\(([\d,]+)x\)", line)
+    if m:
+        pending.append((int(m.group(1).replace(",", "")), m.group(2), int(m.group(3).replace(",", ""))))
+        continue
+    m = re.match(r"\s*[\d,]+ \([^)]*\)\s+\*\s+(.*)", line)
+    if m and target in m.group(1):
+        break
+    pending = []
+total = sum(ir for ir, name, n in pending if caller in name)
+calls = sum(n for ir, name, n in pending if caller in name)
+print(f"  {target}: {total} instructions in {calls} calls = {total / max(calls, 1):.0f} per call")
+' "$target" "$caller"
+    rm -f "$out"
+  done
+fi
