@@ -222,6 +222,24 @@ std::string parseMessage(const char* what)
     return text ? std::string(text + 2) : std::string(what);
 }
 
+// The error as one line: field names and values come from the file and may
+// hold control characters (a JSON "\n" in a key), written here as \u00XX.
+std::string oneLine(const std::string& text)
+{
+    std::string line;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned int>(byte));
+            line += escape;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 lxRecordFileReader::lxRecordFileReader(const std::string& path) : m_path(path) {}
@@ -244,6 +262,7 @@ lxRecordFile* lxRecordFileReader::read()
     } catch (const std::exception& error) {
         m_error = m_path + ": " + error.what();
     }
+    m_error = oneLine(m_error);
     return nullptr;
 }
 

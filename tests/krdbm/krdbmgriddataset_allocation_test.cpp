@@ -38,6 +38,19 @@
 #if defined(__GLIBC__) && !defined(KRDBM_TEST_SANITIZED)
 #  define KRDBM_TEST_COUNT_MALLOC 1
 #endif
+// ThreadSanitizer's runtime defines operator new and delete itself, so a
+// program of its own cannot replace them: there operator new is not counted.
+#if defined(__has_feature)
+#  if __has_feature(thread_sanitizer)
+#    define KRDBM_TEST_TSAN 1
+#  endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#  define KRDBM_TEST_TSAN 1
+#endif
+#if !defined(KRDBM_TEST_TSAN)
+#  define KRDBM_TEST_COUNT_NEW 1
+#endif
 
 namespace {
 
@@ -45,6 +58,7 @@ std::atomic<bool> g_counting{false};
 std::atomic<unsigned long> g_newCalls{0};
 std::atomic<unsigned long> g_mallocCalls{0};
 
+#if defined(KRDBM_TEST_COUNT_NEW)
 void* countedNew(std::size_t size)
 {
     if (g_counting.load(std::memory_order_relaxed))
@@ -61,9 +75,11 @@ void release(void* p) noexcept
 {
     std::free(p);
 }
+#endif
 
 }  // namespace
 
+#if defined(KRDBM_TEST_COUNT_NEW)
 void* operator new(std::size_t size)
 {
     if (void* p = countedNew(size))
@@ -117,6 +133,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     release(p);
 }
+#endif
 
 #if defined(KRDBM_TEST_COUNT_MALLOC)
 extern "C" {
@@ -173,7 +190,9 @@ Allocations countAllocations(Work work)
 
 void expectNone(const Allocations& counted)
 {
+#if defined(KRDBM_TEST_COUNT_NEW)
     EXPECT_EQ(0u, counted.newCalls) << "operator new";
+#endif
 #if defined(KRDBM_TEST_COUNT_MALLOC)
     EXPECT_EQ(0u, counted.mallocCalls) << "malloc";
 #endif
@@ -231,10 +250,13 @@ TEST(AllocationCounters, SeeAllocationsInTheirWindow)
         sink = std::malloc(8);
         std::free(sink);
     });
+#if defined(KRDBM_TEST_COUNT_NEW)
     EXPECT_EQ(1u, counted.newCalls);
+#endif
 #if defined(KRDBM_TEST_COUNT_MALLOC)
     EXPECT_EQ(2u, counted.mallocCalls);  // operator new's own and the direct one
 #endif
+    static_cast<void>(counted);  // nothing is counted under ThreadSanitizer
 }
 
 std::string exampleName(int level, int col, int row)
