@@ -16,8 +16,15 @@ constexpr int kMaxNoticeLength = 4096;
 
 }  // namespace
 
+// A notice below the threshold is dropped before it is formatted, as a
+// real host's service drops it: unless a test is capturing notices, nobody
+// would see it, and callers on hot paths send many such notices.
 void zuNotify::print(Level level, zuClassType*, const char* format, ...)
 {
+    const bool shown = level >= g_threshold.load();
+    if (!shown && !zuTestingState::capturingNotices())
+        return;
+
     char text[kMaxNoticeLength];
     text[0] = '\0';
     if (format) {
@@ -29,7 +36,7 @@ void zuNotify::print(Level level, zuClassType*, const char* format, ...)
     }
 
     zuTestingState::recordNotice(level, text);
-    if (level >= g_threshold.load()) {
+    if (shown) {
         std::lock_guard<std::mutex> lock(g_outputMutex);
         std::fprintf(stderr, "%d: %s\n", static_cast<int>(level), text);
     }

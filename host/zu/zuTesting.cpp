@@ -22,6 +22,9 @@ std::atomic<int> g_liveRawBlocks{0};
 
 std::atomic<bool> g_builtInsHidden{false};
 
+// Mirrors NoticeLog::capturing for the check before a notice is formatted.
+std::atomic<bool> g_capturingNotices{false};
+
 struct CapturedNotice {
     int level;
     std::string text;
@@ -78,6 +81,11 @@ void recordNotice(int level, const char* text)
     }
 }
 
+bool capturingNotices()
+{
+    return g_capturingNotices.load();
+}
+
 }  // namespace zuTestingState
 
 namespace zuTesting {
@@ -87,6 +95,7 @@ void beginNoticeCapture()
     NoticeLog& log = noticeLog();
     std::lock_guard<std::mutex> lock(log.mutex);
     log.capturing = true;
+    g_capturingNotices.store(true);
 }
 
 void endNoticeCapture()
@@ -94,6 +103,7 @@ void endNoticeCapture()
     NoticeLog& log = noticeLog();
     std::lock_guard<std::mutex> lock(log.mutex);
     log.capturing = false;
+    g_capturingNotices.store(false);
 }
 
 int getNumCapturedNotices()

@@ -30,6 +30,9 @@ void addLiveRawBlocks(int delta);
 
 // Records a notice when capture is on.
 void recordNotice(int level, const char* text);
+// Whether capture is on: a lock-free early check, so that a notice nobody
+// will see costs no formatting. recordNotice checks again under its lock.
+bool capturingNotices();
 
 }  // namespace zuTestingState
 

@@ -104,6 +104,38 @@ TEST_F(GridDatasetFilename, TokenValuesWithoutCoverage)
     }
 }
 
+// Names are built from prepared steps when the longest name a pattern can
+// give fits the buffer, and from the parsed lists otherwise; literal pieces
+// are copied whole or, when short, in one fixed-size copy. Every shape gives
+// the same text.
+TEST_F(GridDatasetFilename, PatternShapesExpandAlike)
+{
+    configure();
+    const std::string longPiece = "a-literal-piece-of-more-than-sixteen-characters/";
+    std::string elevenTokens;
+    std::string elevenNames;
+    for (int i = 0; i < 11; ++i) {
+        elevenTokens += "$(DSNAME)";
+        elevenNames += "elevation";
+    }
+    struct Case {
+        std::string pattern;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {longPiece + "L$(LEVEL)", longPiece + "L3"},
+        {"$(LEVEL)" + longPiece, "3" + longPiece},
+        {"$(LEVEL)$(COL)$(ROW).$(FILEFORMAT)", "312.dds"},
+        {"sixteen-chars-ab$(LEVEL)seventeen-chars-ab", "sixteen-chars-ab3seventeen-chars-ab"},
+        {elevenTokens, elevenNames},  // 11 texts of up to 99 characters: from the lists
+        {elevenTokens + "$(LEVEL)", elevenNames + "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(c.expected, expand(c.pattern.c_str(), 3, 1, 2));
+    }
+}
+
 TEST_F(GridDatasetFilename, LevelReverseAndNameFollowTheFirstLevel)
 {
     records.setFirstLevel(3);

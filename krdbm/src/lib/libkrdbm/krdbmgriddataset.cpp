@@ -159,8 +159,7 @@ krDBMGridDataset::krDBMGridDataset()
       m_currentLevel(-1),
       m_configured(false),
       m_dataCoordConverter(new krCoordConverter),
-      m_gridCoordConverter(new krCoordConverter),
-      m_stepsMaxLength(0)
+      m_gridCoordConverter(new krCoordConverter)
 {
     m_transform = new (std::nothrow) GxScaleOffsetTrans2D;
 }
@@ -176,8 +175,7 @@ krDBMGridDataset::krDBMGridDataset(const krDBMGridDataset& other)
       m_dataCoordSys(other.m_dataCoordSys),
       m_gridCoordSys(other.m_gridCoordSys),
       m_dataCoordConverter(other.m_dataCoordConverter),
-      m_gridCoordConverter(other.m_gridCoordConverter),
-      m_stepsMaxLength(0)
+      m_gridCoordConverter(other.m_gridCoordConverter)
 {
     m_transform = cloneTransform(other.m_transform);
     copyPatternFrom(other);
@@ -521,60 +519,88 @@ bool krDBMGridDataset::copyPatternFrom(const krDBMGridDataset& other)
     return true;
 }
 
-krDBMGridDataset::StepKind krDBMGridDataset::tokenStepKind(int token, const krDBMTokenFormat& format)
+krDBMGridDataset::PatternStep krDBMGridDataset::makeStep(const char* literal, int token, const char* format,
+                                                        const krDBMTokenFormat& compiled)
 {
-    if (format.isFastInt()) {
-        if (token == krDBMFilenameTokens::kLevel)
-            return kLevelStep;
-        if (token == krDBMFilenameTokens::kCol)
-            return kColStep;
-        if (token == krDBMFilenameTokens::kRow)
-            return kRowStep;
+    PatternStep step = {literal ? literal : "", 0, false, {}, kEndStep, token, 0, format, compiled};
+    step.literalLength = static_cast<unsigned int>(std::strlen(step.literal));
+    if (token < 0)
+        return step;
+    step.kind = kTokenStep;
+    const bool intToken = token == krDBMFilenameTokens::kLevel || token == krDBMFilenameTokens::kCol ||
+                          token == krDBMFilenameTokens::kRow;
+    if (intToken && compiled.isFastInt()) {
+        step.kind = kIntStep;
+        step.valueIndex = token == krDBMFilenameTokens::kLevel ? 0 : token == krDBMFilenameTokens::kCol ? 1 : 2;
+    } else if (token == krDBMFilenameTokens::kFileFormat && compiled.isFastText()) {
+        step.kind = kFileFormatStep;
     }
-    if (format.isFastText() && token == krDBMFilenameTokens::kFileFormat)
-        return kFileFormatStep;
-    return kTokenStep;
+    return step;
 }
 
+// The parser puts at most one literal piece before each token, and may end
+// with one; lists that do not have that shape get no steps.
 void krDBMGridDataset::compileSteps()
 {
     m_steps.clear();
-    m_stepsMaxLength = 0;
     const std::size_t numTokens = m_tokenEnums.size();
     if (m_formatStrs.size() != numTokens || m_compiledFormats.size() != numTokens)
         return;
     try {
-        m_steps.reserve(m_parsedStrs.size());
-        std::size_t token = 0;
-        for (const char* piece : m_parsedStrs) {
-            PatternStep step = {kLiteralStep, piece, 0, -1, krDBMTokenFormat(), {}};
-            if (piece) {
-                const std::size_t length = std::strlen(piece);
-                if (length >= kPathCapacity) {
-                    m_steps.clear();
-                    return;
-                }
-                step.length = static_cast<unsigned int>(length);
-                if (length <= kShortLiteral) {
-                    step.kind = kShortLiteralStep;
-                    std::memcpy(step.shortText, piece, length);
-                }
-            } else {
-                if (token == numTokens) {
-                    m_steps.clear();
-                    return;
-                }
-                step.text = m_formatStrs[token];
-                step.token = m_tokenEnums[token];
-                step.format = m_compiledFormats[token];
-                step.kind = tokenStepKind(step.token, step.format);
-                ++token;
-            }
-            m_stepsMaxLength += step.kind <= kShortLiteralStep ? step.length : kTokenCapacity - 1;
-            m_steps.push_back(step);
-        }
+        m_steps.reserve(numTokens + 1);
     } catch (...) {
+        return;
+    }
+
+    // The longest name the steps can build: every token text at its longest.
+    std::size_t maxLength = 0;
+    std::size_t token = 0;
+    const char* literal = nullptr;
+    for (const char* piece : m_parsedStrs) {
+        if (piece && literal) {
+            m_steps.clear();
+            return;
+        }
+        if (piece) {
+            literal = piece;
+            continue;
+        }
+        if (token == numTokens) {
+            m_steps.clear();
+            return;
+        }
+        const PatternStep step =
+            makeStep(literal, m_tokenEnums[token], m_formatStrs[token], m_compiledFormats[token]);
+        append(m_steps, step);
+        // A token's text has fewer than kTokenCapacity characters.
+        std::size_t tokenLength = kTokenCapacity - 1;
+        if (step.kind == kIntStep && step.compiled.maxFastIntLength() < tokenLength)
+            tokenLength = step.compiled.maxFastIntLength();
+        maxLength += step.literalLength + tokenLength;
+        literal = nullptr;
+        ++token;
+    }
+    if (literal) {
+        const PatternStep step = makeStep(literal, -1, nullptr, krDBMTokenFormat());
+        append(m_steps, step);
+        maxLength += step.literalLength;
+    }
+    if (m_steps.size() != token + (literal ? 1 : 0) || maxLength >= kPathCapacity) {
+        // Memory ran out, or a name might not fit: the steps check no
+        // piece, so names are built from the lists, which check each one.
         m_steps.clear();
+        return;
+    }
+
+    // When even the longest name leaves room for a fixed-size copy past its
+    // end, short literals need no check of their own.
+    if (maxLength + kShortLiteral < kPathCapacity) {
+        for (PatternStep& step : m_steps) {
+            if (step.literalLength <= kShortLiteral) {
+                std::memcpy(step.shortText, step.literal, step.literalLength);
+                step.fixedCopy = true;
+            }
+        }
     }
 }
 
@@ -695,7 +721,6 @@ int krDBMGridDataset::getFilename(int level, int col, int row, char* out, unsign
         return KR_FAILURE;
 
     char name[kPathCapacity];
-    name[0] = '\0';
     if (m_parsedStrs.empty())
         ParseNameFormat();
     if (!m_levelList || !m_lxGridDataset || !getLxDataset())
@@ -711,76 +736,72 @@ int krDBMGridDataset::getFilename(int level, int col, int row, char* out, unsign
     if (nameLength == 0)
         return KR_FAILURE;
 
-    for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
-        const zuString& directory = m_lxGridDataset->searchDirectory(i);
-        if (directory.length() > 0 &&
-            checkFilename(out, outSize, directory.c_pstr(), directory.length(), "", 0, name, nameLength) !=
-                KR_FAILURE)
+    // The three search directories, then volume + root path, all read
+    // again on every call: the record may change them. One call site for
+    // checkFilename, so that it can be inlined.
+    const int numSearchDirectories = lxGridDataset::kNumSearchDirectories;
+    for (int i = 0; i <= numSearchDirectories; ++i) {
+        const char* head = nullptr;
+        std::size_t headLength = 0;
+        const char* tail = "";
+        std::size_t tailLength = 0;
+        if (i < numSearchDirectories) {
+            const zuString& directory = m_lxGridDataset->searchDirectory(i);
+            headLength = directory.length();
+            if (headLength == 0)
+                continue;
+            head = directory.c_str();
+        } else {
+            head = getVolume();
+            headLength = std::strlen(head);
+            tail = getRootPath();
+            tailLength = std::strlen(tail);
+        }
+        if (checkFilename(out, outSize, head, headLength, tail, tailLength, name, nameLength) == KR_SUCCESS)
             return KR_SUCCESS;
     }
-    const char* volume = getVolume();
-    const char* rootPath = getRootPath();
-    return checkFilename(out, outSize, volume, std::strlen(volume), rootPath, std::strlen(rootPath), name,
-                         nameLength);
+    return KR_FAILURE;
 }
 
-// Each piece is written straight into the name. A token's text gets fewer
-// than kTokenCapacity characters, fewer still when the name has less room
-// left: either way a text that does not fit ends the build. The first level
-// and the number of levels are read only for the tokens that use them.
-std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int row, char* name) const
+// Each piece is written straight into the name. The steps exist only when
+// the longest name they can build fits the buffer, so no piece is checked
+// against the room left; a token's text still ends the build when it does
+// not fit in fewer than kTokenCapacity characters. The first level and the
+// number of levels are read only for the tokens that use them. Inline: its
+// one caller is getFilename, and the call's own cost counts on that path.
+inline std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int row, char* name) const
 {
+    const int intValues[] = {level, col, row};
     char* p = name;
-    char* const last = name + (kPathCapacity - 1);
     bool levelsRead = false;
     int firstLevel = 0;
     int numLevels = 0;
-    // When even the longest name leaves room for a fixed-size copy past its
-    // end, no piece needs a check of its own.
-    const bool roomy = m_stepsMaxLength + kShortLiteral < kPathCapacity;
     for (const PatternStep& step : m_steps) {
-        const std::size_t room = static_cast<std::size_t>(last - p);
-        if (step.kind == kShortLiteralStep && (roomy || room >= kShortLiteral)) {
-            // A fixed-size copy: what lies past the piece is written over
-            // by the next piece or the terminator.
+        if (step.fixedCopy) {
+            // What lies past the piece is written over by the next piece or
+            // the terminator.
             std::memcpy(p, step.shortText, kShortLiteral);
-            p += step.length;
-            continue;
+        } else {
+            std::memcpy(p, step.literal, step.literalLength);
         }
-        if (step.kind <= kShortLiteralStep) {
-            if (step.length > room)
-                return 0;
-            std::memcpy(p, step.text, step.length);
-            p += step.length;
-            continue;
-        }
-        const unsigned int capacity = roomy || room + 1 >= kTokenCapacity ? kTokenCapacity
-                                                                          : static_cast<unsigned int>(room + 1);
-        int written = -1;
-        switch (step.kind) {
-        case kLevelStep:
-            written = step.format.writeFastInt(step.text, level, p, capacity);
-            break;
-        case kColStep:
-            written = step.format.writeFastInt(step.text, col, p, capacity);
-            break;
-        case kRowStep:
-            written = step.format.writeFastInt(step.text, row, p, capacity);
-            break;
-        case kFileFormatStep: {
+        p += step.literalLength;
+
+        int written = 0;
+        if (step.kind == kIntStep) {
+            written = step.compiled.writeFastInt(step.format, intValues[step.valueIndex], p, kTokenCapacity);
+        } else if (step.kind == kFileFormatStep) {
+            // The record's text is read on every call: it may change.
             const zuString& fileFormat = m_lxGridDataset->fileFormat();
-            written = step.format.writeFastText(step.text, fileFormat.c_pstr(), fileFormat.length(), p, capacity);
-            break;
-        }
-        default:
+            written = step.compiled.writeFastText(step.format, fileFormat.c_str(), fileFormat.length(), p,
+                                                  kTokenCapacity);
+        } else if (step.kind == kTokenStep) {
             if (!levelsRead) {
                 firstLevel = getFirstLevel();
                 numLevels = getNumLevels();
                 levelsRead = true;
             }
-            written = writeToken(step.token, step.text, step.format, level, col, row, firstLevel, numLevels, p,
-                                 capacity);
-            break;
+            written = writeToken(step.token, step.format, step.compiled, level, col, row, firstLevel, numLevels,
+                                 p, kTokenCapacity);
         }
         if (written < 0)
             return 0;
@@ -824,9 +845,9 @@ std::size_t krDBMGridDataset::buildNameFromLists(int level, int col, int row, ch
     return static_cast<std::size_t>(p - name);
 }
 
-int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead, std::size_t headLength,
-                                    const char* dirTail, std::size_t tailLength, const char* name,
-                                    std::size_t nameLength)
+inline int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead,
+                                           std::size_t headLength, const char* dirTail, std::size_t tailLength,
+                                           const char* name, std::size_t nameLength)
 {
     const std::size_t directoryLength = headLength + tailLength;
     char last = '\0';

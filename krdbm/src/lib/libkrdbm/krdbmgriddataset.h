@@ -152,27 +152,30 @@ protected:
     int getFilenameTokenEnum(int index);
 
 private:
-    // One entry of the compiled pattern: a literal piece with its length (a
-    // short one also held in the step), or a token with its format text and
-    // checked form. The texts are those of the parsed lists, so the steps go
-    // whenever they go.
+    // One token of the compiled pattern with the literal piece before it
+    // ("" when there is none), or, as the last step, the literal piece
+    // after the last token. The texts are those of the parsed lists, so the
+    // steps go whenever they go.
     enum StepKind {
-        kLiteralStep,
-        kShortLiteralStep,  // at most kShortLiteral characters
-        kLevelStep,         // LEVEL, COL, ROW with a form written without snprintf
-        kColStep,
-        kRowStep,
-        kFileFormatStep,    // FILEFORMAT with a form written without snprintf
-        kTokenStep          // any other token, through writeToken
+        kIntStep,         // LEVEL, COL or ROW with a form written without snprintf
+        kFileFormatStep,  // FILEFORMAT with a form written without snprintf
+        kTokenStep,       // any other token, through writeToken
+        kEndStep          // no token: the literal piece only
     };
     static const unsigned int kShortLiteral = 16;
     struct PatternStep {
-        StepKind kind;
-        const char* text;
-        unsigned int length;
-        int token;
-        krDBMTokenFormat format;
+        const char* literal;
+        unsigned int literalLength;
+        // The literal is also held in shortText and copied with one
+        // fixed-size copy: only when every name the steps build has room
+        // for that copy past its end.
+        bool fixedCopy;
         char shortText[kShortLiteral];
+        StepKind kind;
+        int token;
+        int valueIndex;  // kIntStep: 0 level, 1 column, 2 row
+        const char* format;
+        krDBMTokenFormat compiled;
     };
 
     using TextList = std::vector<char*, zuAllocSTL<char*>>;
@@ -181,20 +184,27 @@ private:
     using FormatList = std::vector<krDBMTokenFormat, zuAllocSTL<krDBMTokenFormat>>;
 
     bool SetTransform(int level);
-    // Lengths are those of the texts, terminators excluded.
-    int checkFilename(char* out, unsigned int outSize, const char* dirHead, std::size_t headLength,
-                      const char* dirTail, std::size_t tailLength, const char* name, std::size_t nameLength);
+    // Lengths are those of the texts, terminators excluded. Hidden, as
+    // buildNameFromSteps: getFilename's helpers are called only inside the
+    // library, so the calls go direct rather than through the dynamic
+    // linker's table (when they are not inlined).
+    KRDBM_NO_EXPORT int checkFilename(char* out, unsigned int outSize, const char* dirHead,
+                                      std::size_t headLength, const char* dirTail, std::size_t tailLength,
+                                      const char* name, std::size_t nameLength);
 
     bool parsePattern(const char* pattern, unsigned int length);
     bool addToken(int token, const char* segment, unsigned int segmentLength, int formatStart);
     bool copyPatternFrom(const krDBMGridDataset& other);
     // Builds m_steps from the parsed lists; leaves it empty when they do not
-    // agree or memory runs out (names are then built from the lists).
+    // agree, memory runs out or the longest name the pattern can give might
+    // not fit the name buffer (names are then built from the lists).
     void compileSteps();
-    static StepKind tokenStepKind(int token, const krDBMTokenFormat& format);
+    // The step of `token` (-1: the end step) after `literal` (null: none).
+    static PatternStep makeStep(const char* literal, int token, const char* format,
+                                const krDBMTokenFormat& compiled);
     // The tile's name in `name` (kPathCapacity characters): its length, 0
     // when no name could be built. From m_steps, or else from the lists.
-    std::size_t buildNameFromSteps(int level, int col, int row, char* name) const;
+    KRDBM_NO_EXPORT std::size_t buildNameFromSteps(int level, int col, int row, char* name) const;
     std::size_t buildNameFromLists(int level, int col, int row, char* name) const;
     void clearPattern();
     // The text of token `token` with `format` (compiled as `compiled`) in
@@ -220,10 +230,8 @@ private:
     krDBMCountedRef<krCoordConverter> m_gridCoordConverter;
     // The checked form of each entry of m_formatStrs, in the same order.
     FormatList m_compiledFormats;
-    // The parsed pattern as one walk for getFilename, and the longest name
-    // it can build (every token text at its longest).
+    // The parsed pattern as one walk for getFilename.
     StepList m_steps;
-    std::size_t m_stepsMaxLength;
 };
 
 #endif

@@ -58,6 +58,15 @@ public:
     bool isFastInt() const { return !m_isText && m_kind != kChecked; }
     bool isFastText() const { return m_isText && m_kind != kChecked; }
 
+    // The longest text writeFastInt writes: a sign and ten digits, or the
+    // width, then the literal text.
+    std::size_t maxFastIntLength() const
+    {
+        const std::size_t digits = 11;
+        const std::size_t width = static_cast<std::size_t>(m_width);
+        return (width > digits ? width : digits) + m_literalLength;
+    }
+
     // writeInt and writeText for a form that isFastInt() / isFastText(), a
     // non-null `out`, and (for forms with literal text) a non-null `format`;
     // writeFastText takes the value's length. Inline, for building names.
@@ -68,32 +77,50 @@ public:
         const bool negative = value < 0;
         unsigned int magnitude = negative ? 0u - static_cast<unsigned int>(value)
                                           : static_cast<unsigned int>(value);
+        // Tile numbers are small: one or two comparisons for most of them.
         std::size_t numDigits = 1;
-        for (unsigned int rest = magnitude; rest >= 10u; rest /= 10u)
+        while (magnitude >= kPowersOfTen[numDigits])
             ++numDigits;
+        // The sign and digits, padded to the width.
         const std::size_t length = numDigits + (negative ? 1 : 0);
         const std::size_t width = static_cast<std::size_t>(m_width);
-        std::size_t padding = width > length ? width - length : 0;
-        const std::size_t total = padding + length + m_literalLength;
+        const std::size_t fieldLength = length < width ? width : length;
+        const std::size_t total = fieldLength + m_literalLength;
         if (total >= outSize || total > static_cast<std::size_t>(INT_MAX))
             return fail(out, outSize);
 
         char* p = out;
+        char* const fieldEnd = out + fieldLength;
         if (!m_zeroPad) {
-            for (; padding > 0; --padding)
-                *p++ = ' ';
+            for (; p + length < fieldEnd; ++p)
+                *p = ' ';
         }
         if (negative)
             *p++ = '-';
-        // The digits backwards, then the zero padding that is left: once the
-        // magnitude is 0 the loop writes '0's.
-        char* const first = p;
-        p += padding + numDigits;
-        char* digit = p;
-        do {
-            *--digit = static_cast<char>('0' + magnitude % 10u);
-            magnitude /= 10u;
-        } while (digit != first);
+        // The digits backwards, two at a time, then the zero padding down
+        // to p.
+        char* digit = fieldEnd;
+        while (magnitude >= 100u) {
+            const unsigned int pair = magnitude % 100u;
+            magnitude /= 100u;
+            digit -= 2;
+            std::memcpy(digit, kDigitPairs + 2 * pair, 2);
+        }
+        if (magnitude >= 10u) {
+            digit -= 2;
+            std::memcpy(digit, kDigitPairs + 2 * magnitude, 2);
+        } else {
+            *--digit = static_cast<char>('0' + magnitude);
+        }
+        // Zeros in pairs too: a loop of single zeros becomes a memset call,
+        // which costs more than the one or two zeros it writes.
+        while (digit - p >= 2) {
+            digit -= 2;
+            std::memcpy(digit, kDigitPairs, 2);
+        }
+        if (digit != p)
+            *--digit = '0';
+        p = fieldEnd;
         if (m_literalLength > 0)
             p = copyLiteral(format, p);
         *p = '\0';
@@ -115,6 +142,17 @@ public:
     }
 
 private:
+    // "00" to "99", for writing two digits at once.
+    static constexpr char kDigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    // kPowersOfTen[n] is the smallest number of n + 1 digits; the last one
+    // is above every unsigned int, so a count of digits stops there.
+    static constexpr unsigned long long kPowersOfTen[] = {
+        1ULL,       10ULL,       100ULL,       1000ULL,       10000ULL,      100000ULL,
+        1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL};
+
     // Writes the literal text after a fast conversion; the end of it.
     char* copyLiteral(const char* format, char* out) const;
 
