@@ -67,6 +67,13 @@ TEST(GridDatasetPattern, ParseTable)
         EXPECT_EQ(c.formats, dataset.tokenFormats());
         EXPECT_EQ(c.tokens, dataset.tokenEnums());
         EXPECT_STREQ(c.pattern, dataset.getFilenamePattern());
+
+        // Resolution pairs the k-th slot with the k-th format and token.
+        std::size_t slots = 0;
+        for (const std::string& piece : dataset.parsedStrings())
+            slots += piece == N ? 1 : 0;
+        EXPECT_EQ(slots, dataset.tokenFormats().size());
+        EXPECT_EQ(slots, dataset.tokenEnums().size());
     }
 }
 
@@ -89,22 +96,6 @@ TEST(GridDatasetPattern, EveryTokenNameHasItsNumberAndDefault)
         EXPECT_EQ(k, dataset.getFilenameTokenEnum(k));
         const bool text = k == 3 || k == 15 || k == 16 || k == 19;
         EXPECT_STREQ(text ? "%s" : "%d", dataset.getFilenameTokenFormat(k));
-    }
-}
-
-TEST(GridDatasetPattern, CountsOfSlotsFormatsAndTokensAgree)
-{
-    for (const ParseCase& c : kParseCases) {
-        SCOPED_TRACE(c.pattern);
-        GridRecords records;
-        records.setPattern(c.pattern);
-        TestGridDataset dataset(records.grid());
-        dataset.ParseNameFormat();
-        std::size_t slots = 0;
-        for (const std::string& piece : dataset.parsedStrings())
-            slots += piece == N ? 1 : 0;
-        EXPECT_EQ(slots, dataset.tokenFormats().size());
-        EXPECT_EQ(slots, dataset.tokenEnums().size());
     }
 }
 

@@ -14,36 +14,34 @@ bool LevelCheck::isFound(int column, int row) const
     return found[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)] != 0;
 }
 
-long long DatasetCheck::numTiles() const
+// The sum of one count over a list of parts.
+template <class Parts>
+long long sumOf(const Parts& parts, long long (Parts::value_type::*count)() const)
 {
     long long total = 0;
-    for (const LevelCheck& level : levels)
-        total += level.numTiles();
+    for (const auto& part : parts)
+        total += (part.*count)();
     return total;
+}
+
+long long DatasetCheck::numTiles() const
+{
+    return sumOf(levels, &LevelCheck::numTiles);
 }
 
 long long DatasetCheck::numFound() const
 {
-    long long total = 0;
-    for (const LevelCheck& level : levels)
-        total += level.numFound();
-    return total;
+    return sumOf(levels, &LevelCheck::numFound);
 }
 
 long long CheckReport::numTiles() const
 {
-    long long total = 0;
-    for (const DatasetCheck& dataset : datasets)
-        total += dataset.numTiles();
-    return total;
+    return sumOf(datasets, &DatasetCheck::numTiles);
 }
 
 long long CheckReport::numFound() const
 {
-    long long total = 0;
-    for (const DatasetCheck& dataset : datasets)
-        total += dataset.numFound();
-    return total;
+    return sumOf(datasets, &DatasetCheck::numFound);
 }
 
 }  // namespace tiles
