@@ -17,6 +17,25 @@ ensure_packages() {
   fi
 }
 
-# What every build of the tree needs.
-KRDBM_BUILD_PACKAGES=(cmake ninja-build g++ googletest libgtest-dev nlohmann-json3-dev libcli11-dev
-                      binutils pkg-config)
+# What every build of the tree and its tests need, one package a line.
+KRDBM_BUILD_PACKAGES=(
+  cmake
+  ninja-build
+  g++
+  googletest
+  libgtest-dev
+  nlohmann-json3-dev
+  libcli11-dev
+  libpugixml-dev
+  binutils
+  pkg-config
+  python3
+  python3-jsonschema
+  librsvg2-bin
+  gdal-bin
+  scdoc
+  man-db
+  bash-completion
+  dpkg-dev
+  lintian
+)
