@@ -353,6 +353,34 @@ TEST_F(GridDatasetSearch, ExistingDirectoryCountsAsFound)
     EXPECT_EQ(dir.path() + "/root/L3", out);
 }
 
+// getCandidatePath writes, without a notice, exactly the paths getFilename
+// tries (as its "not found" notices name them), in the same order.
+TEST_F(GridDatasetSearch, CandidatePathsAreThePathsGetFilenameTries)
+{
+    const std::string a = dir.makeDir("a");
+    const std::string c = dir.makeDir("c");
+    records.setPattern("L$(LEVEL)\\$(COL)_$(ROW).dds");
+    records.setSearchDirectory(0, (a + "\\").c_str());
+    records.setSearchDirectory(2, (c + "/sub").c_str());  // does not exist: not looked at
+    configure();
+
+    const int tiles[][3] = {{0, 0, 0}, {3, 7, 2}, {-1, INT_MIN, INT_MAX}};
+    for (const auto& tile : tiles) {
+        SCOPED_TRACE(std::to_string(tile[0]) + " " + std::to_string(tile[1]) + " " + std::to_string(tile[2]));
+        EXPECT_EQ(KR_FAILURE, find(tile[0], tile[1], tile[2]));
+        Notices candidates;
+        zuTesting::NoticeCapture capture;
+        char buffer[1024];
+        for (int index = 0; dataset.getCandidatePath(tile[0], tile[1], tile[2], index, buffer, sizeof buffer) ==
+                            KR_SUCCESS;
+             ++index)
+            candidates.emplace_back(3, notFound(buffer));
+        EXPECT_TRUE(capture.notices().empty());
+        ASSERT_EQ(3u, candidates.size());
+        EXPECT_EQ(notices, candidates);
+    }
+}
+
 TEST_F(GridDatasetFilename, EmptyVolumeAndRootPathGiveTheNameAlone)
 {
     records.setPattern("L$(LEVEL)/$(COL).dds");
@@ -458,6 +486,33 @@ TEST_F(GridDatasetFilename, TokenTextOverItsBufferFails)
     EXPECT_EQ(std::string(98, ' ') + "1", expand("%99d$(LEVEL)", 1, 0, 0));
     EXPECT_EQ("<unchanged>", expand("%99d-$(LEVEL)", 1, 0, 0));
     EXPECT_EQ("<unchanged>", expand("%+.99d$(LEVEL)", 1, 0, 0));
+}
+
+TEST_F(GridDatasetSearch, CandidatePathFailures)
+{
+    records.setSearchDirectory(1, "b");
+    configure();
+    char out[1024] = "<unchanged>";
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidatePath(0, 0, 0, -1, out, sizeof out));
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidatePath(0, 0, 0, 2, out, sizeof out));  // b, then the root
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidatePath(0, 0, 0, 0, nullptr, sizeof out));
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidatePath(0, 0, 0, 0, out, 0));
+    EXPECT_STREQ("<unchanged>", out);
+    EXPECT_EQ(KR_SUCCESS, dataset.getCandidatePath(0, 0, 0, 0, out, sizeof out));
+    EXPECT_STREQ("b/L0/0_0.dds", out);
+
+    // "b/L0/0_0.dds" needs 13 characters.
+    GuardedBuffer small(12);
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidatePath(0, 0, 0, 0, small.data(), small.size()));
+    EXPECT_STREQ("", small.data());
+    EXPECT_TRUE(small.guardsIntact());
+
+    std::strcpy(out, "<unchanged>");
+    records.setDatasetName(std::string(100, 'x').c_str());
+    records.setPattern("$(DSNAME)");
+    dataset.ParseNameFormat();
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidatePath(0, 0, 0, 0, out, sizeof out));
+    EXPECT_STREQ("<unchanged>", out);
 }
 
 }  // namespace

@@ -337,6 +337,26 @@ elseif(CASE STREQUAL "check_errors")
   expect_code(2)
   expect_text(ERR "krdbm-tiles: cannot load the module ")
 
+elseif(CASE STREQUAL "check_tile_count")
+  # Counts that used to wrap: a sum over levels beyond 2^63, one beyond
+  # 2^64, and one just over the limit (with the example's 168 tiles of
+  # levels 1 to 3). Each is refused before the check.
+  set(big "{\"name\": \"B\", \"columns\": 2147483647, \"rows\": 2147483647}")
+  set(cases
+    "${big}, ${big}, ${big}" "13835058042397261995 tiles are more than one check takes (17179869184)"
+    "${big}, ${big}, ${big}, ${big}, ${big}" "more than 18446744073709551615 tiles are more than one check takes"
+    "{\"name\": \"B\", \"columns\": 131073, \"rows\": 131072}" "17180000424 tiles are more than one check takes (17179869184)")
+  set(index 0)
+  while(cases)
+    list(POP_FRONT cases levels message)
+    math(EXPR index "${index} + 1")
+    write_variant(file count_${index}.json "${ROOT_FROM}" "${ROOT_TO}"
+      "{\"name\": \"L00\", \"columns\": 2, \"rows\": 1}," "${levels},")
+    run_tiles(check "${file}")
+    expect_code(2)
+    expect_text(ERR "krdbm-tiles: ${message}")
+  endwhile()
+
 elseif(CASE STREQUAL "broken_record_files")
   # <file name> <field path and message> <from> <to>
   set(cases

@@ -10,14 +10,17 @@
 #include "TilesError.h"
 
 #include <fstream>
+#include <limits>
+#include <new>
 #include <vector>
 
 namespace tiles {
 
 namespace {
 
-// One mark per tile is kept; beyond this a check is refused.
-const long long kMaxTiles = 16LL * 1024 * 1024;
+// One bit per tile is kept (2 GiB at the limit); beyond this a check is
+// refused before it starts.
+const TileCount kMaxTiles = TileCount(1) << 34;
 
 DatasetCheck planDataset(const HostGridDataset& dataset, const LevelRange& range)
 {
@@ -31,10 +34,20 @@ DatasetCheck planDataset(const HostGridDataset& dataset, const LevelRange& range
         LevelCheck levelCheck;
         levelCheck.level = level;
         levelCheck.name = dataset.levelName(level);
-        dataset.getLevelDimensions(level, &levelCheck.rows, &levelCheck.columns);
+        if (dataset.getLevelDimensions(level, &levelCheck.rows, &levelCheck.columns) != 1 ||
+            levelCheck.rows < 0 || levelCheck.columns < 0)
+            levelCheck.rows = levelCheck.columns = 0;
         check.levels.push_back(std::move(levelCheck));
     }
     return check;
+}
+
+// A count of tiles; a sum that saturated says so.
+std::string tilesText(TileCount count)
+{
+    if (count == std::numeric_limits<TileCount>::max())
+        return "more than " + std::to_string(count);
+    return std::to_string(count);
 }
 
 std::string levelsText(const HostGridDataset& dataset)
@@ -68,14 +81,19 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     if (report.datasets.empty())
         throw Error("--levels " + options.levels + ": no such level (" + levelsHeld + ")");
     if (report.numTiles() > kMaxTiles)
-        throw Error(std::to_string(report.numTiles()) + " tiles are more than one check takes (" +
+        throw Error(tilesText(report.numTiles()) + " tiles are more than one check takes (" +
                     std::to_string(kMaxTiles) + "); choose fewer with --levels");
     if (!options.svgPath.empty() && report.numTiles() > SvgReport::kMaxTiles)
         throw Error("--svg: " + std::to_string(report.numTiles()) + " tiles are more than a picture shows (" +
                     std::to_string(SvgReport::kMaxTiles) + "); choose fewer with --levels");
-    for (DatasetCheck& dataset : report.datasets) {
-        for (LevelCheck& level : dataset.levels)
-            level.found.assign(static_cast<std::size_t>(level.numTiles()), 0);
+    try {
+        for (DatasetCheck& dataset : report.datasets) {
+            for (LevelCheck& level : dataset.levels)
+                level.found = TileBitset(level.numTiles());
+        }
+    } catch (const std::bad_alloc&) {
+        throw Error("not enough memory for the state of " + std::to_string(report.numTiles()) +
+                    " tiles; choose fewer with --levels");
     }
 
     TileChecker::run(datasets, report, options.jobs);
@@ -92,7 +110,7 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         if (!svg)
             throw Error("--svg: cannot write " + options.svgPath);
     }
-    return report.numMissing() == 0 ? kExitComplete : kExitMissing;
+    return report.complete() ? kExitComplete : kExitMissing;
 }
 
 }  // namespace tiles

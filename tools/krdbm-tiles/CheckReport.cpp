@@ -1,47 +1,63 @@
 #include "CheckReport.h"
 
-#include <numeric>
+#include <limits>
 
 namespace tiles {
 
-long long LevelCheck::numFound() const
+TileCount addTiles(TileCount a, TileCount b)
 {
-    return std::accumulate(found.begin(), found.end(), 0LL);
-}
-
-bool LevelCheck::isFound(int column, int row) const
-{
-    return found[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)] != 0;
+    const TileCount largest = std::numeric_limits<TileCount>::max();
+    return a > largest - b ? largest : a + b;
 }
 
 // The sum of one count over a list of parts.
 template <class Parts>
-long long sumOf(const Parts& parts, long long (Parts::value_type::*count)() const)
+TileCount sumOf(const Parts& parts, TileCount (Parts::value_type::*count)() const)
 {
-    long long total = 0;
+    TileCount total = 0;
     for (const auto& part : parts)
-        total += (part.*count)();
+        total = addTiles(total, (part.*count)());
     return total;
 }
 
-long long DatasetCheck::numTiles() const
+TileCount DatasetCheck::numTiles() const
 {
     return sumOf(levels, &LevelCheck::numTiles);
 }
 
-long long DatasetCheck::numFound() const
+TileCount DatasetCheck::numFound() const
 {
     return sumOf(levels, &LevelCheck::numFound);
 }
 
-long long CheckReport::numTiles() const
+TileCount DatasetCheck::numNotAccessible() const
+{
+    return sumOf(levels, &LevelCheck::numNotAccessible);
+}
+
+TileCount DatasetCheck::numMissing() const
+{
+    return sumOf(levels, &LevelCheck::numMissing);
+}
+
+TileCount CheckReport::numTiles() const
 {
     return sumOf(datasets, &DatasetCheck::numTiles);
 }
 
-long long CheckReport::numFound() const
+TileCount CheckReport::numFound() const
 {
     return sumOf(datasets, &DatasetCheck::numFound);
+}
+
+TileCount CheckReport::numNotAccessible() const
+{
+    return sumOf(datasets, &DatasetCheck::numNotAccessible);
+}
+
+TileCount CheckReport::numMissing() const
+{
+    return sumOf(datasets, &DatasetCheck::numMissing);
 }
 
 }  // namespace tiles

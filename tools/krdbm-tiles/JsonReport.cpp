@@ -14,7 +14,7 @@ Json levelJson(const LevelCheck& level)
     Json missing = Json::array();
     for (int row = 0; row < level.rows; ++row) {
         for (int column = 0; column < level.columns; ++column) {
-            if (!level.isFound(column, row))
+            if (level.isMissing(column, row))
                 missing.push_back({{"column", column}, {"row", row}});
         }
     }
@@ -33,7 +33,7 @@ Json datasetJson(const DatasetCheck& dataset)
             {"title", dataset.title},
             {"tiles", dataset.numTiles()},
             {"found", dataset.numFound()},
-            {"missing", dataset.numTiles() - dataset.numFound()},
+            {"missing", dataset.numMissing()},
             {"levels", std::move(levels)}};
 }
 
@@ -46,7 +46,7 @@ void JsonReport::write(std::ostream& out, const CheckReport& report)
         datasets.push_back(datasetJson(dataset));
     const Json top = {{"recordFile", report.recordFile},
                       {"database", report.database},
-                      {"complete", report.numMissing() == 0},
+                      {"complete", report.complete()},
                       {"tiles", report.numTiles()},
                       {"found", report.numFound()},
                       {"missing", report.numMissing()},

@@ -16,7 +16,7 @@ struct CheckReport;
 class SvgReport {
 public:
     // More tiles than this are not drawn.
-    static const long long kMaxTiles = 262144;
+    static const unsigned long long kMaxTiles = 262144;
 
     static const char* const kPresentColour;
     static const char* const kMissingColour;

@@ -13,10 +13,10 @@ void writeMissing(std::ostream& out, const LevelCheck& level)
     if (level.numMissing() == 0)
         return;
     out << "    level " << level.level << ':';
-    int listed = 0;
+    TileCount listed = 0;
     for (int row = 0; row < level.rows; ++row) {
         for (int column = 0; column < level.columns; ++column) {
-            if (level.isFound(column, row))
+            if (!level.isMissing(column, row))
                 continue;
             if (listed++ < TableReport::kMaxListed)
                 out << " (" << column << ", " << row << ')';
@@ -40,7 +40,7 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
                       std::to_string(level.rows), std::to_string(level.numTiles()), std::to_string(level.numFound()),
                       std::to_string(level.numMissing())});
     table.addRow({"total", "", "", "", std::to_string(dataset.numTiles()), std::to_string(dataset.numFound()),
-                  std::to_string(dataset.numTiles() - dataset.numFound())});
+                  std::to_string(dataset.numMissing())});
     table.write(out, "  ");
     if (dataset.numFound() == dataset.numTiles())
         return;

@@ -37,10 +37,10 @@ void checkRows(std::vector<std::unique_ptr<HostGridDataset>>& datasets, CheckRep
         const RowTask& task = work.tasks[index];
         HostGridDataset& dataset = *datasets[task.dataset];
         LevelCheck& level = report.datasets[task.dataset].levels[task.level];
-        const std::size_t rowStart = static_cast<std::size_t>(task.row) * static_cast<std::size_t>(level.columns);
+        const std::uint64_t rowStart = level.index(0, task.row);
         for (int column = 0; column < level.columns; ++column) {
-            const bool found = dataset.getFilename(level.level, column, task.row, path, sizeof path) == KR_SUCCESS;
-            level.found[rowStart + static_cast<std::size_t>(column)] = found ? 1 : 0;
+            if (dataset.getFilename(level.level, column, task.row, path, sizeof path) == KR_SUCCESS)
+                level.found.set(rowStart + static_cast<std::uint64_t>(column));
         }
         work.tilesDone += level.columns;
     }
@@ -66,7 +66,7 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
             threadCopies.emplace_back(new HostGridDataset(*dataset));
     }
 
-    ProgressBar progress(report.numTiles());
+    ProgressBar progress(static_cast<long long>(report.numTiles()));
     std::vector<std::thread> threads;
     try {
         for (auto& threadCopies : copies)

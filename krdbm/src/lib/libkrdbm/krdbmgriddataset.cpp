@@ -719,48 +719,83 @@ int krDBMGridDataset::getFilename(int level, int col, int row, char* out, unsign
 {
     if (!out || outSize == 0)
         return KR_FAILURE;
-
     char name[kPathCapacity];
+    const std::size_t nameLength = prepareName(level, col, row, name);
+    if (nameLength == 0)
+        return KR_FAILURE;
+
+    // One call site for checkFilename, so that it can be inlined.
+    for (int i = 0; i <= lxGridDataset::kNumSearchDirectories; ++i) {
+        const char* head;
+        std::size_t headLength;
+        const char* tail;
+        std::size_t tailLength;
+        if (!candidateDirectory(i, head, headLength, tail, tailLength))
+            continue;
+        if (checkFilename(out, outSize, head, headLength, tail, tailLength, name, nameLength) == KR_SUCCESS)
+            return KR_SUCCESS;
+    }
+    return KR_FAILURE;
+}
+
+int krDBMGridDataset::getCandidatePath(int level, int col, int row, int index, char* out, unsigned int outSize)
+{
+    if (!out || outSize == 0 || index < 0)
+        return KR_FAILURE;
+    char name[kPathCapacity];
+    const std::size_t nameLength = prepareName(level, col, row, name);
+    if (nameLength == 0)
+        return KR_FAILURE;
+
+    int candidate = 0;
+    for (int i = 0; i <= lxGridDataset::kNumSearchDirectories; ++i) {
+        const char* head;
+        std::size_t headLength;
+        const char* tail;
+        std::size_t tailLength;
+        if (!candidateDirectory(i, head, headLength, tail, tailLength) || candidate++ != index)
+            continue;
+        return joinPath(out, outSize, head, headLength, tail, tailLength, name, nameLength) != 0 ? KR_SUCCESS
+                                                                                                 : KR_FAILURE;
+    }
+    return KR_FAILURE;
+}
+
+// What getFilename and getCandidatePath do before the directories: the
+// parse on first use, the checks, the transform on a change of level, and
+// the name.
+inline std::size_t krDBMGridDataset::prepareName(int level, int col, int row, char* name)
+{
     if (m_parsedStrs.empty())
         ParseNameFormat();
     if (!m_levelList || !m_lxGridDataset || !getLxDataset())
-        return KR_FAILURE;
+        return 0;
 
     if (level != m_currentLevel) {
         m_currentLevel = level;
         SetTransform(level);
     }
+    return m_steps.empty() ? buildNameFromLists(level, col, row, name) : buildNameFromSteps(level, col, row, name);
+}
 
-    const std::size_t nameLength =
-        m_steps.empty() ? buildNameFromLists(level, col, row, name) : buildNameFromSteps(level, col, row, name);
-    if (nameLength == 0)
-        return KR_FAILURE;
-
-    // The three search directories, then volume + root path, all read
-    // again on every call: the record may change them. One call site for
-    // checkFilename, so that it can be inlined.
-    const int numSearchDirectories = lxGridDataset::kNumSearchDirectories;
-    for (int i = 0; i <= numSearchDirectories; ++i) {
-        const char* head = nullptr;
-        std::size_t headLength = 0;
-        const char* tail = "";
-        std::size_t tailLength = 0;
-        if (i < numSearchDirectories) {
-            const zuString& directory = m_lxGridDataset->searchDirectory(i);
-            headLength = directory.length();
-            if (headLength == 0)
-                continue;
-            head = directory.c_str();
-        } else {
-            head = getVolume();
-            headLength = std::strlen(head);
-            tail = getRootPath();
-            tailLength = std::strlen(tail);
-        }
-        if (checkFilename(out, outSize, head, headLength, tail, tailLength, name, nameLength) == KR_SUCCESS)
-            return KR_SUCCESS;
+// The three search directories, then volume + root path, all read again on
+// every call: the record may change them.
+inline bool krDBMGridDataset::candidateDirectory(int index, const char*& head, std::size_t& headLength,
+                                                 const char*& tail, std::size_t& tailLength) const
+{
+    if (index < lxGridDataset::kNumSearchDirectories) {
+        const zuString& directory = m_lxGridDataset->searchDirectory(index);
+        head = directory.c_str();
+        headLength = directory.length();
+        tail = "";
+        tailLength = 0;
+        return headLength != 0;
     }
-    return KR_FAILURE;
+    head = getVolume();
+    headLength = std::strlen(head);
+    tail = getRootPath();
+    tailLength = std::strlen(tail);
+    return true;
 }
 
 // Each piece is written straight into the name. The steps exist only when
@@ -768,7 +803,8 @@ int krDBMGridDataset::getFilename(int level, int col, int row, char* out, unsign
 // against the room left; a token's text still ends the build when it does
 // not fit in fewer than kTokenCapacity characters. The first level and the
 // number of levels are read only for the tokens that use them. Inline: its
-// one caller is getFilename, and the call's own cost counts on that path.
+// one caller is prepareName, and the call's own cost counts on getFilename's
+// path.
 inline std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int row, char* name) const
 {
     const int intValues[] = {level, col, row};
@@ -845,9 +881,9 @@ std::size_t krDBMGridDataset::buildNameFromLists(int level, int col, int row, ch
     return static_cast<std::size_t>(p - name);
 }
 
-inline int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead,
-                                           std::size_t headLength, const char* dirTail, std::size_t tailLength,
-                                           const char* name, std::size_t nameLength)
+inline std::size_t krDBMGridDataset::joinPath(char* out, unsigned int outSize, const char* dirHead,
+                                              std::size_t headLength, const char* dirTail, std::size_t tailLength,
+                                              const char* name, std::size_t nameLength)
 {
     const std::size_t directoryLength = headLength + tailLength;
     char last = '\0';
@@ -860,10 +896,7 @@ inline int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, cons
 
     if (pathLength >= outSize) {
         out[0] = '\0';
-        zuNotify::print(zuNotify::kNotice, nullptr,
-                        "Path of file %s in directory %s%s does not fit in %u characters", name,
-                        dirHead, dirTail, outSize);
-        return KR_FAILURE;
+        return 0;
     }
 
     char* p = out;
@@ -880,7 +913,19 @@ inline int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, cons
     for (char* b = static_cast<char*>(std::memchr(out, '\\', pathLength)); b;
          b = static_cast<char*>(std::memchr(b + 1, '\\', static_cast<std::size_t>(end - (b + 1)))))
         *b = '/';
+    return pathLength;
+}
 
+inline int krDBMGridDataset::checkFilename(char* out, unsigned int outSize, const char* dirHead,
+                                           std::size_t headLength, const char* dirTail, std::size_t tailLength,
+                                           const char* name, std::size_t nameLength)
+{
+    if (joinPath(out, outSize, dirHead, headLength, dirTail, tailLength, name, nameLength) == 0) {
+        zuNotify::print(zuNotify::kNotice, nullptr,
+                        "Path of file %s in directory %s%s does not fit in %u characters", name,
+                        dirHead, dirTail, outSize);
+        return KR_FAILURE;
+    }
     if (pathExists(out))
         return KR_SUCCESS;
     zuNotify::print(zuNotify::kNotice, nullptr, "File %s not found", out);

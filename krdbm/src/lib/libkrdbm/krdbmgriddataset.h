@@ -106,6 +106,8 @@ public:
     //   - coordinate tokens without a coverage, or for coordinates that are
     //     not finite or whose degrees do not fit an int: "**".
     // "**" is written as it is, whatever the token's format.
+    //
+    // getFilename is getCandidatePath (below) with a status query per path.
     int getFilename(int level, int col, int row, char* out, unsigned int outSize);
     // As above, for a buffer of 1024 characters.
     int getFilename(int level, int col, int row, char* out);
@@ -124,6 +126,27 @@ public:
     void getMaxDimensions(int* rows, int* columns) const;
     int getParentTile(int level, int column, int row, int* parentColumn, int* parentRow) const;
     bool getClosestTile(int level, const zuVec2<double>& point, int* column, int* row) const;
+
+    // Extension: resolution without I/O. The members above are the class's
+    // interface as hosts know it; this one is krdbm's addition.
+    //
+    // Candidate path `index` of tile (level, col, row): the paths
+    // getFilename tries, in the order it tries them (0: the first non-empty
+    // search directory, or volume + root path when there is none; the last
+    // is always volume + root path), joined and with backslashes turned into
+    // "/" exactly as there, written into `out` of `outSize` characters. The
+    // file system is not touched and no notice is given, so a host can
+    // prefetch tiles or resolve them on its own threads and queues.
+    //
+    // KR_SUCCESS when the path was written. KR_FAILURE, with `out` unchanged,
+    // when `out` is null, `outSize` is 0, `index` is negative or beyond the
+    // last candidate, or no name can be built (as for getFilename; since
+    // volume + root path is always a candidate, a failure for index 0 with
+    // `out` unchanged means that no name can be built). KR_FAILURE with `out`
+    // holding an empty text when the path does not fit `outSize` (getFilename
+    // skips that directory). Parses the pattern and sets the level's
+    // transform as getFilename does.
+    int getCandidatePath(int level, int col, int row, int index, char* out, unsigned int outSize);
 
 protected:
     krDBMGridDataset();
@@ -188,6 +211,16 @@ private:
     // buildNameFromSteps: getFilename's helpers are called only inside the
     // library, so the calls go direct rather than through the dynamic
     // linker's table (when they are not inlined).
+    KRDBM_NO_EXPORT std::size_t prepareName(int level, int col, int row, char* name);
+    // Directory `index` of the search (0 to 2 the search directories, 3
+    // volume + root path) as two parts; false for one that is skipped.
+    KRDBM_NO_EXPORT bool candidateDirectory(int index, const char*& head, std::size_t& headLength,
+                                            const char*& tail, std::size_t& tailLength) const;
+    // The joined path in `out`: its length, or 0 (and "" in `out`) when it
+    // does not fit `outSize`.
+    KRDBM_NO_EXPORT static std::size_t joinPath(char* out, unsigned int outSize, const char* dirHead,
+                                                std::size_t headLength, const char* dirTail,
+                                                std::size_t tailLength, const char* name, std::size_t nameLength);
     KRDBM_NO_EXPORT int checkFilename(char* out, unsigned int outSize, const char* dirHead,
                                       std::size_t headLength, const char* dirTail, std::size_t tailLength,
                                       const char* name, std::size_t nameLength);
