@@ -32,8 +32,14 @@ function(krdbm_install_library target)
   target_compile_features(${target} INTERFACE cxx_std_17)
   if(UNIX AND NOT APPLE)
     # The installed libraries find each other beside themselves, whoever
-    # loads them and from wherever.
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    # loads them and from wherever; so do those of the build tree, which all
+    # lie in one folder too. Built with the install run path, a library's run
+    # path has no empty element: CMake pads a build run path that it edits at
+    # install time with trailing ":", and the loader reads an empty element
+    # as the working folder.
+    set_target_properties(${target} PROPERTIES
+      INSTALL_RPATH "$ORIGIN"
+      BUILD_WITH_INSTALL_RPATH ON)
   endif()
   install(TARGETS ${target} EXPORT krdbmTargets
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
@@ -42,6 +48,33 @@ function(krdbm_install_library target)
   install(FILES ${ARG_HEADERS} "${CMAKE_CURRENT_BINARY_DIR}/${target}_export.h"
     DESTINATION "${ARG_INCLUDEDIR}")
   set_property(GLOBAL APPEND PROPERTY KRDBM_INSTALLED_LIBRARIES ${target})
+endfunction()
+
+# krdbm_build_with_install_rpath(<executable> <bin-to-lib>)
+# Builds an executable of the build tree's bin folder with its install run
+# path, "$ORIGIN/<bin-to-lib>", as the libraries are (see above). Where the
+# install layout differs from the build tree's (a lib/<triplet> folder), the
+# build tree gets that folder too, as a link to its library folder.
+function(krdbm_build_with_install_rpath target bin_to_lib)
+  file(RELATIVE_PATH build_bin_to_lib "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  if(NOT bin_to_lib STREQUAL build_bin_to_lib)
+    cmake_path(ABSOLUTE_PATH bin_to_lib BASE_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" NORMALIZE
+      OUTPUT_VARIABLE alias)
+    cmake_path(IS_PREFIX CMAKE_LIBRARY_OUTPUT_DIRECTORY "${alias}" NORMALIZE alias_in_lib)
+    if(NOT alias_in_lib)
+      # CMake's own build run path, edited at install time.
+      message(WARNING "${target}: the build tree cannot mirror the install run path $ORIGIN/${bin_to_lib}")
+      return()
+    endif()
+    cmake_path(GET alias PARENT_PATH alias_parent)
+    file(RELATIVE_PATH link_target "${alias_parent}" "${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+    if(link_target STREQUAL "")
+      set(link_target ".")
+    endif()
+    file(MAKE_DIRECTORY "${alias_parent}")
+    file(CREATE_LINK "${link_target}" "${alias}" SYMBOLIC)
+  endif()
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 endfunction()
 
 # krdbm_install_package()

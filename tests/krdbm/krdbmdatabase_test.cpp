@@ -408,6 +408,27 @@ TEST_F(DatasetListTest, OperationsKeepListsAndBackPointersInStep)
         {"replace_dataset by itself", "123", "",
          [](DatasetListTest& t) { return t.m_a->replace_dataset(t.d('1'), t.m_a->begin_dataset()); }, 1, "123", "",
          "123", "", ""},
+        // A null dataset pointer is refused by every operation that takes one.
+        {"push_back_dataset refuses null", "123", "",
+         [](DatasetListTest& t) { return t.m_a->push_back_dataset(nullptr); }, -32767, "123", "", "123", "", ""},
+        {"insert_dataset refuses null", "123", "",
+         [](DatasetListTest& t) { return t.m_a->insert_dataset(nullptr, t.m_a->begin_dataset()); }, -32767, "123",
+         "", "123", "", ""},
+        {"addDataset refuses null", "123", "",
+         [](DatasetListTest& t) { return t.m_a->addDataset(nullptr, 1); }, -32767, "123", "", "123", "", ""},
+        {"replace_dataset refuses null", "123", "",
+         [](DatasetListTest& t) { return t.m_a->replace_dataset(nullptr, t.m_a->begin_dataset()); }, -32767, "123",
+         "", "123", "", ""},
+        {"replaceDataset refuses a null replacement", "123", "",
+         [](DatasetListTest& t) { return t.m_a->replaceDataset(t.d('2'), nullptr); }, -32767, "123", "", "123", "",
+         ""},
+        {"replaceDataset refuses null to replace", "123", "",
+         [](DatasetListTest& t) { return t.m_a->replaceDataset(nullptr, t.d('5')); }, -32767, "123", "", "123", "",
+         "5"},
+        {"removeDataset refuses null", "123", "",
+         [](DatasetListTest& t) { return t.m_a->removeDataset(nullptr); }, -32767, "123", "", "123", "", ""},
+        {"push_back_dataset refuses null on an empty list", "", "",
+         [](DatasetListTest& t) { return t.m_a->push_back_dataset(nullptr); }, -32767, "", "", "", "", ""},
         // The same dataset twice: operations act at its first occurrence.
         {"insert_dataset of a dataset already listed", "12", "",
          [](DatasetListTest& t) { return t.m_a->push_back_dataset(t.d('1')); }, 1, "121", "", "12", "", ""},
@@ -458,19 +479,24 @@ TEST_F(DatasetListTest, OperationsKeepListsAndBackPointersInStep)
     }
 }
 
-// A database that watches, and may refuse, every insertion.
+// A database that watches, and may refuse, every insertion; an insertion
+// it lets through may report a result of its own.
 class GuardedDatabase : public krDBMDatabase {
 public:
     int insert_dataset(krDBMDataset* dataset, const_iterator position) override
     {
         ++m_insertions;
         m_lastIndex = position - begin_dataset();
-        return m_refuse ? -32767 : krDBMDatabase::insert_dataset(dataset, position);
+        if (m_refuse)
+            return -32767;
+        const int result = krDBMDatabase::insert_dataset(dataset, position);
+        return result == -32767 ? result : m_result;
     }
 
     int m_insertions = 0;
     std::ptrdiff_t m_lastIndex = -1;
     bool m_refuse = false;
+    int m_result = 1;  // the result of a successful insertion
 
 protected:
     ~GuardedDatabase() override = default;
@@ -499,6 +525,25 @@ TEST_F(DatasetListTest, AppendingAndAddingGoThroughTheVirtualInsertion)
     EXPECT_EQ(datasets("21"), listOf(*database));
     EXPECT_EQ(nullptr, d('3')->getDatabase());
     EXPECT_EQ(nullptr, d('4')->getDatabase());
+}
+
+TEST_F(DatasetListTest, AddDatasetGivesOneUnlessTheInsertionFailed)
+{
+    // What the derived insertion returns, and what each caller gives.
+    const struct {
+        int insertion;
+        int addDataset;
+        int pushBack;
+    } cases[] = {{1, 1, 1}, {0, 1, 0}, {2, 1, 2}, {-1, 1, -1}, {-32766, 1, -32766}, {INT_MIN, 1, INT_MIN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.insertion);
+        std::unique_ptr<GuardedDatabase, Unref> database(new GuardedDatabase);
+        ASSERT_NE(nullptr, database);
+        database->m_result = c.insertion;
+        EXPECT_EQ(c.pushBack, database->push_back_dataset(d('1')));
+        EXPECT_EQ(c.addDataset, database->addDataset(d('2'), 0));
+        EXPECT_EQ(datasets("21"), listOf(*database));
+    }
 }
 
 TEST_F(DatasetListTest, ListThatCannotGrowIsLeftUnchanged)

@@ -202,6 +202,41 @@ TEST_F(GridDatasetConfigure, OverlapIsAPrefixTestOnly)
     EXPECT_EQ(parentOf(dir.path()), records.getRootPath());
 }
 
+TEST_F(GridDatasetConfigure, OverlapCutKeepsTheRoot)
+{
+    // The directory "/<first component>" and a pattern that repeats that
+    // component: the cut leaves "/", not an empty directory that would make
+    // the tiles be looked for in the working folder.
+    TempDir dir;
+    const std::string& path = dir.path();  // absolute, under Wine too
+    const std::size_t second = path.find('/', 1);
+    ASSERT_EQ('/', path[0]);
+    ASSERT_NE(std::string::npos, second);
+    dir.makeFile("L0.dds");
+    records.setRootPath(path.substr(0, second).c_str());
+    records.setPattern((path.substr(1) + "/L$(LEVEL).dds").c_str());
+
+    EXPECT_EQ(KR_SUCCESS, configure());
+    EXPECT_EQ(postOverlap("/"), notices.back().second);
+    EXPECT_STREQ("/", records.getRootPath());
+    char out[1024];
+    EXPECT_EQ(KR_SUCCESS, dataset.getFilename(0, 0, 0, out));
+    EXPECT_EQ(path + "/L0.dds", out);
+
+    // A second run starts from "/" and keeps it.
+    EXPECT_EQ(KR_SUCCESS, configure());
+    EXPECT_EQ(preOverlap("/"), notices.front().second);
+    EXPECT_STREQ("/", records.getRootPath());
+
+#if defined(_WIN32)
+    // A drive keeps its "/": "C:" alone would be the drive's working folder.
+    records.setRootPath("C:\\windows");
+    records.setPattern("Windows/L$(LEVEL).dds");
+    EXPECT_EQ(KR_SUCCESS, configure());
+    EXPECT_STREQ("C:/", records.getRootPath());
+#endif
+}
+
 TEST_F(GridDatasetConfigure, NormalisedDirectoryIsWrittenBackWhenNothingOverlaps)
 {
     TempDir dir;

@@ -146,6 +146,24 @@ TEST_F(GridDatasetTransform, SetOncePerChangeOfLevel)
     expectCorner(0, 1, 1, 22.0, 51.0);
 }
 
+TEST_F(GridDatasetTransform, FirstCallSetsTheTransformWhateverItsLevel)
+{
+    // Level -1 is this grid's first level, and configuring made no probe
+    // (no directory): the first call is at level -1 and must set the
+    // transform all the same.
+    records.setFirstLevel(-1);
+    records.setCoverage(10.0, 40.0, 8.0, 2.0);
+    configure();
+    expectCorner(-1, 1, 1, 12.0, 41.0);
+    expectCorner(0, 1, 1, 18.0, 42.0);
+
+    // A copy made before any call sets it on its own first call too.
+    TestGridDataset fresh(records.grid());
+    ASSERT_EQ(KR_SUCCESS, fresh.preConfigure());
+    TestGridDataset copy(fresh);
+    EXPECT_EQ("12 0 0 0 41 0 0 0", copy.pathFor(-1, 1, 1));
+}
+
 TEST_F(GridDatasetTransform, WithoutCoverageTheUnitSquareIsDivided)
 {
     configure();

@@ -2,6 +2,7 @@
 #define KRDBM_H
 
 #include "krdbm_export.h"
+#include "krdbmdefs.h"
 #include "krModule.h"
 #include "zuBase.h"
 #include "zuClassType.h"

@@ -84,6 +84,8 @@ std::size_t krDBMDatabase::targetIndex(const_iterator position) const
 
 int krDBMDatabase::insert_dataset(krDBMDataset* dataset, const_iterator position)
 {
+    if (!dataset)
+        return KR_FAILURE;
     const std::size_t index = targetIndex(position);
     try {
         m_datasets.insert(m_datasets.cbegin() + static_cast<std::ptrdiff_t>(index), dataset);
@@ -98,11 +100,16 @@ int krDBMDatabase::insert_dataset(krDBMDataset* dataset, const_iterator position
 
 int krDBMDatabase::push_back_dataset(krDBMDataset* dataset)
 {
+    // Refused here too, so that a derived insertion never meets null.
+    if (!dataset)
+        return KR_FAILURE;
     return insert_dataset(dataset, end_dataset());
 }
 
 int krDBMDatabase::replace_dataset(krDBMDataset* dataset, const_iterator position)
 {
+    if (!dataset)
+        return KR_FAILURE;
     const std::size_t index = targetIndex(position);
     if (index == m_datasets.size())
         return KR_FAILURE;
@@ -124,13 +131,17 @@ int krDBMDatabase::erase_dataset(const_iterator position)
 
 int krDBMDatabase::addDataset(krDBMDataset* dataset, int index)
 {
-    if (index < 0 || static_cast<unsigned int>(index) >= size_dataset())
+    if (!dataset || index < 0 || static_cast<unsigned int>(index) >= size_dataset())
         return KR_FAILURE;
-    return insert_dataset(dataset, begin_dataset() + index);
+    // A failed insertion is passed on; any other result of a derived
+    // insertion counts as done.
+    return insert_dataset(dataset, begin_dataset() + index) == KR_FAILURE ? KR_FAILURE : KR_SUCCESS;
 }
 
 int krDBMDatabase::removeDataset(krDBMDataset* dataset)
 {
+    if (!dataset)
+        return KR_FAILURE;
     const std::size_t index = indexOf(dataset);
     if (index == m_datasets.size())
         return KR_FAILURE;
@@ -141,6 +152,8 @@ int krDBMDatabase::removeDataset(krDBMDataset* dataset)
 
 int krDBMDatabase::replaceDataset(krDBMDataset* oldDataset, krDBMDataset* newDataset)
 {
+    if (!oldDataset || !newDataset)
+        return KR_FAILURE;
     const std::size_t index = indexOf(oldDataset);
     if (index == m_datasets.size())
         return KR_FAILURE;

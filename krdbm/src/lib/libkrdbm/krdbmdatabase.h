@@ -2,6 +2,7 @@
 #define KRDBM_DATABASE_H
 
 #include "krdbm_export.h"
+#include "krdbmdefs.h"
 #include "zuAlloc.h"
 #include "zuBase.h"
 #include "zuClassType.h"
@@ -16,10 +17,17 @@ class lxDatabase;
 // metadata record of the database. Owns neither the datasets nor the record;
 // keeps the back-pointer of every dataset it lists or unlists in step.
 //
-// List operations return 1 on success and -32767 on failure; a failed
-// operation changes nothing. Positions are the list's const_iterators; a
-// position-based operation acts at the first entry holding the dataset found
-// at the position, or at the end when this list holds no such entry.
+// List operations return KR_SUCCESS (1) or KR_FAILURE (-32767); a failed
+// operation changes nothing. A null dataset pointer is refused with
+// KR_FAILURE by every operation that takes one. Positions are the list's
+// const_iterators; a position-based operation acts at the first entry
+// holding the dataset found at the position, or at the end when this list
+// holds no such entry.
+//
+// Threads: a database, its list and the datasets in it are used by one
+// thread at a time; no list operation locks. A host that works in parallel
+// gives each thread databases and datasets of its own (copies of a grid
+// dataset), as `krdbm-tiles check --jobs` does.
 class KRDBM_EXPORT krDBMDatabase : public zuBase {
 public:
     using DatasetList = std::vector<krDBMDataset*, zuAllocSTL<krDBMDataset*>>;
@@ -60,7 +68,8 @@ public:
 
     // insert_dataset before the first entry holding the dataset found at the
     // index; -32767 when the index is not that of an entry (appending is
-    // push_back_dataset).
+    // push_back_dataset). -32767 when the insertion returned -32767, 1 for
+    // any other result of it (a derived insertion may return other values).
     int addDataset(krDBMDataset* dataset, int index);
     // Detaches the dataset and removes its first entry; -32767 when unlisted.
     int removeDataset(krDBMDataset* dataset);

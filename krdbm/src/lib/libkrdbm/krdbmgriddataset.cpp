@@ -7,6 +7,7 @@
 #include "krCoordSysAutoConfig.h"
 #include "krdbmdefs.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmpathroot.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
@@ -159,7 +160,8 @@ krDBMGridDataset::krDBMGridDataset()
       m_currentLevel(-1),
       m_configured(false),
       m_dataCoordConverter(new krCoordConverter),
-      m_gridCoordConverter(new krCoordConverter)
+      m_gridCoordConverter(new krCoordConverter),
+      m_hasCurrentLevel(false)
 {
     m_transform = new (std::nothrow) GxScaleOffsetTrans2D;
 }
@@ -175,7 +177,8 @@ krDBMGridDataset::krDBMGridDataset(const krDBMGridDataset& other)
       m_dataCoordSys(other.m_dataCoordSys),
       m_gridCoordSys(other.m_gridCoordSys),
       m_dataCoordConverter(other.m_dataCoordConverter),
-      m_gridCoordConverter(other.m_gridCoordConverter)
+      m_gridCoordConverter(other.m_gridCoordConverter),
+      m_hasCurrentLevel(other.m_hasCurrentLevel)
 {
     m_transform = cloneTransform(other.m_transform);
     copyPatternFrom(other);
@@ -191,6 +194,7 @@ krDBMGridDataset& krDBMGridDataset::operator=(const krDBMGridDataset& other)
     m_coverage = other.m_coverage;
     m_lxGridDataset = other.m_lxGridDataset;
     m_currentLevel = other.m_currentLevel;
+    m_hasCurrentLevel = other.m_hasCurrentLevel;
     m_configured = other.m_configured;
 
     // The transform is replaced by a copy of the other's; if no copy can be
@@ -346,7 +350,11 @@ int krDBMGridDataset::preConfigure()
     char directory[kPathCapacity];
     std::size_t length = joined.length();
     std::memcpy(directory, joined.c_str(), length + 1);
-    if (length > 0 && directory[length - 1] == '/')
+    // Neither this step nor the overlap cut below removes the directory's
+    // root ("/", "C:/", a share): the directory stays absolute, and a run
+    // over the root path written back gives the same directory again.
+    const std::size_t rootLength = krDBMPathRoot::length(directory, length);
+    if (length > rootLength && directory[length - 1] == '/')
         directory[--length] = '\0';
 
     zuNotify::print(zuNotify::kInfo, nullptr, "Pre-overlap path to dataset %s is (%s)",
@@ -378,8 +386,11 @@ int krDBMGridDataset::preConfigure()
             zuString component(lastSlash + 1);
             component.toLower();
             const std::size_t componentLength = component.length();
-            if (std::strncmp(lowerTail.c_str(), component.c_str(), componentLength) == 0)
-                directory[length - 1 - componentLength] = '\0';
+            if (std::strncmp(lowerTail.c_str(), component.c_str(), componentLength) == 0) {
+                // Without its last component and the "/" before it.
+                const std::size_t cut = length - 1 - componentLength;
+                directory[cut < rootLength ? rootLength : cut] = '\0';
+            }
         }
 
         zuNotify::print(zuNotify::kInfo, nullptr, "Post-overlap path to dataset %s is (%s)",
@@ -771,8 +782,9 @@ inline std::size_t krDBMGridDataset::prepareName(int level, int col, int row, ch
     if (!m_levelList || !m_lxGridDataset || !getLxDataset())
         return 0;
 
-    if (level != m_currentLevel) {
+    if (!m_hasCurrentLevel || level != m_currentLevel) {
         m_currentLevel = level;
+        m_hasCurrentLevel = true;
         SetTransform(level);
     }
     return m_steps.empty() ? buildNameFromLists(level, col, row, name) : buildNameFromSteps(level, col, row, name);

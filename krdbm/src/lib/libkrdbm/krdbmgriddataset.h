@@ -4,6 +4,7 @@
 #include "krdbm_export.h"
 #include "krdbmcountedref.h"
 #include "krdbmdataset.h"
+#include "krdbmdefs.h"
 #include "krdbmtokenformat.h"
 #include "zuAlloc.h"
 #include "zuVec.h"
@@ -30,6 +31,14 @@ class lxLevelList;
 // parsed filename pattern are owned (a copy owns copies of them). The
 // coordinate systems and the two converters are shared through counted
 // references; a copy shares them with its source.
+//
+// Threads: one grid dataset is used by one thread at a time. getFilename
+// changes the dataset (the level it last set the transform for, the
+// transform, the parsed pattern on first use), so calls on one dataset must
+// not overlap. Copies are independent for resolution: a host resolves in
+// parallel with one copy per thread, as `krdbm-tiles check --jobs` does.
+// A copy shares its coordinate systems and converters with its source
+// (their counts are the host objects' own).
 //
 // Records that leave things out:
 //   - without a grid record the geometry queries answer as for a grid without
@@ -265,6 +274,9 @@ private:
     FormatList m_compiledFormats;
     // The parsed pattern as one walk for getFilename.
     StepList m_steps;
+    // False until getFilename first sets the transform: m_currentLevel's
+    // "none yet" value -1 is also a level a grid may have.
+    bool m_hasCurrentLevel;
 };
 
 #endif
