@@ -1,4 +1,5 @@
 #include "CheckCommand.h"
+#include "AtomicFile.h"
 #include "CheckReport.h"
 #include "HostGridDataset.h"
 #include "JsonReport.h"
@@ -9,8 +10,8 @@
 #include "TileSession.h"
 #include "TilesError.h"
 
-#include <fstream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -56,6 +57,25 @@ std::string levelsText(const HostGridDataset& dataset)
            " to " + std::to_string(dataset.getLastLevel());
 }
 
+// A report file's errors name the option that asked for it.
+std::unique_ptr<AtomicFile> openReportFile(const std::string& option, const std::string& path)
+{
+    try {
+        return std::make_unique<AtomicFile>(path);
+    } catch (const Error& error) {
+        throw Error(option + " " + error.what());
+    }
+}
+
+void commitReportFile(const std::string& option, AtomicFile& file)
+{
+    try {
+        file.commit();
+    } catch (const Error& error) {
+        throw Error(option + " " + error.what());
+    }
+}
+
 }  // namespace
 
 int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
@@ -86,6 +106,11 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     if (!options.svgPath.empty() && report.numTiles() > SvgReport::kMaxTiles)
         throw Error("--svg: " + std::to_string(report.numTiles()) + " tiles are more than a picture shows (" +
                     std::to_string(SvgReport::kMaxTiles) + "); choose fewer with --levels");
+    // The picture's file is made before the check, so a folder that cannot
+    // take it is known before the work, not after.
+    std::unique_ptr<AtomicFile> svg;
+    if (!options.svgPath.empty())
+        svg = openReportFile("--svg", options.svgPath);
     try {
         for (DatasetCheck& dataset : report.datasets) {
             for (LevelCheck& level : dataset.levels)
@@ -102,13 +127,9 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         JsonReport::write(out, report);
     else
         TableReport::write(out, report);
-    if (!options.svgPath.empty()) {
-        std::ofstream svg(options.svgPath, std::ios::binary);
-        if (svg)
-            SvgReport::write(svg, report);
-        svg.close();
-        if (!svg)
-            throw Error("--svg: cannot write " + options.svgPath);
+    if (svg) {
+        SvgReport::write(svg->stream(), report);
+        commitReportFile("--svg", *svg);
     }
     return report.complete() ? kExitComplete : kExitMissing;
 }

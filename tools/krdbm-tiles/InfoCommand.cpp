@@ -1,4 +1,5 @@
 #include "InfoCommand.h"
+#include "Console.h"
 #include "HostGridDataset.h"
 #include "TextTable.h"
 #include "TileSession.h"
@@ -99,9 +100,18 @@ int InfoCommand::run(const TileSession& session, std::ostream& out)
     out << "module          " << session.modulePath() << '\n';
     out << "database        " << session.databaseName() << " (" << session.numDatasets()
         << (session.numDatasets() == 1 ? " dataset)" : " datasets)") << '\n';
+    int code = kExitComplete;
     for (int i = 0; i < session.numDatasets(); ++i)
         writeDataset(out, session, i);
-    return kExitComplete;
+    for (int i = 0; i < session.numDatasets(); ++i) {
+        const HostGridDataset& dataset = session.dataset(i);
+        if (dataset.isConfigured())
+            continue;
+        Console::message(std::string("dataset ") + dataset.getDatasetName() + " is not configured (" +
+                         dataset.notConfiguredReason() + ")");
+        code = kExitError;
+    }
+    return code;
 }
 
 }  // namespace tiles

@@ -12,8 +12,8 @@ class TileSession;
 // configured, and its root path after the overlap correction.
 class InfoCommand {
 public:
-    // Always kExitComplete: a dataset the module could not configure is
-    // reported, not an error.
+    // kExitComplete when every dataset is configured; kExitError, after the
+    // whole report and one message per dataset, when one is not.
     static int run(const TileSession& session, std::ostream& out);
 };
 

@@ -2,8 +2,11 @@
 // enters the module the way the host runtime does, and shows how the module
 // configures the datasets and resolves their tiles.
 #include "CheckCommand.h"
+#include "Console.h"
 #include "InfoCommand.h"
+#include "InterruptCleanup.h"
 #include "ResolveCommand.h"
+#include "StandardOutput.h"
 #include "TileSession.h"
 #include "TilesError.h"
 #include "zuNotify.h"
@@ -49,9 +52,8 @@ int runCommand(const CLI::App& info, const CLI::App& resolve, Arguments& argumen
     return tiles::CheckCommand::run(session, arguments.check, std::cout);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The program, with the output it writes to stdout checked by main.
+int runChecked(int argc, char** argv)
 {
     CLI::App app("Shows how the krdbm module configures a tile database described by a record file, "
                  "resolves its tiles and finds the missing ones.",
@@ -96,12 +98,25 @@ int main(int argc, char** argv)
     zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
                                              : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
     try {
-        const int code = runCommand(*info, *resolve, arguments);
-        std::cout.flush();
-        return code;
+        return runCommand(*info, *resolve, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
-        std::cerr << "krdbm-tiles: " << error.what() << '\n';
+        tiles::Console::message(error.what());
         return tiles::kExitError;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    tiles::InterruptCleanup::install();
+    tiles::StandardOutput standardOutput;
+    const int code = runChecked(argc, argv);
+    // Output that could not be written is an error, whatever the result.
+    if (!standardOutput.finish()) {
+        tiles::Console::message("cannot write to standard output (" + standardOutput.errorText() + ")");
+        return tiles::kExitError;
+    }
+    return code;
 }
