@@ -3,6 +3,7 @@
 // configures the datasets and resolves their tiles.
 #include "CheckCommand.h"
 #include "Console.h"
+#include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
 #include "ResolveCommand.h"
@@ -89,6 +90,10 @@ int runChecked(int argc, char** argv)
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
     check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
 
+    CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
+                                                           "tilemapresource.xml another tiler wrote beside it");
+    importTms->add_option("FILE", arguments.file, "the tile map resource document (tilemapresource.xml)")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -98,7 +103,8 @@ int runChecked(int argc, char** argv)
     zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
                                              : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
     try {
-        return runCommand(*info, *resolve, arguments);
+        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, std::cout)
+                          : runCommand(*info, *resolve, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
         tiles::Console::message(error.what());
