@@ -1,0 +1,253 @@
+# One interop case of krdbm-tiles with a pyramid that gdal2tiles.py wrote:
+#   cmake -DCASE=<geodetic|mercator|xyz> -DTILES=<program> -DEMULATOR=<words joined by |>
+#         -DGDAL_CREATE=<gdal_create> -DGDAL2TILES=<gdal2tiles.py> -DWORK_DIR=<scratch folder>
+#         -P tms_interop_test.cmake
+#
+# A raster of 45 x 35 degrees (10 to 55 east, 20 south to 15 north) is
+# tiled; krdbm-tiles must find exactly the tiles the tiler wrote. Then tiles
+# are deleted, first three in the middle of the data at the last level, then
+# one parent of present tiles at the level before, and the check must report
+# exactly those as missing.
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(TREE "${WORK_DIR}/tiles")
+# Levels 0 to LAST_LEVEL: enough for tiles with neighbours all round at
+# the last two levels, few enough for a run of a few seconds.
+if(CASE STREQUAL "geodetic")
+  set(LAST_LEVEL 5)
+else()
+  set(LAST_LEVEL 6)
+endif()
+
+# run(<name> <command>...): runs in WORK_DIR; leaves RUN_CODE, RUN_OUT, RUN_ERR.
+macro(run name)
+  set(RUN_COMMAND "${name} ${ARGN}")
+  execute_process(COMMAND ${ARGN}
+    WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE RUN_CODE
+    OUTPUT_VARIABLE RUN_OUT
+    ERROR_VARIABLE RUN_ERR)
+  string(REPLACE "\r" "" RUN_OUT "${RUN_OUT}")
+endmacro()
+
+function(fail message)
+  message(FATAL_ERROR "${CASE}: ${RUN_COMMAND}: ${message}\n"
+    "exit code: ${RUN_CODE}\n--- stdout:\n${RUN_OUT}\n--- stderr:\n${RUN_ERR}")
+endfunction()
+
+function(expect_code expected)
+  if(NOT "${RUN_CODE}" STREQUAL "${expected}")
+    fail("expected exit code ${expected}")
+  endif()
+endfunction()
+
+# The tiles under TREE as "level:column:row", row counted from the south
+# (the --xyz layout counts from the north, 2^level rows of Web Mercator).
+function(tiles_on_disk var)
+  file(GLOB_RECURSE files RELATIVE "${TREE}" "${TREE}/*.png")
+  set(tiles)
+  foreach(file IN LISTS files)
+    if(NOT file MATCHES "^([0-9]+)/([0-9]+)/([0-9]+)\\.png$")
+      message(FATAL_ERROR "${CASE}: unexpected file ${file}")
+    endif()
+    set(row ${CMAKE_MATCH_3})
+    if(CASE STREQUAL "xyz")
+      math(EXPR row "(1 << ${CMAKE_MATCH_1}) - 1 - ${row}")
+    endif()
+    list(APPEND tiles "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:${row}")
+  endforeach()
+  list(SORT tiles COMPARE NATURAL)
+  set(${var} "${tiles}" PARENT_SCOPE)
+endfunction()
+
+# The file of a tile "level:column:row" (row from the south).
+function(tile_file var tile)
+  string(REPLACE ":" ";" parts "${tile}")
+  list(GET parts 0 level)
+  list(GET parts 1 column)
+  list(GET parts 2 row)
+  if(CASE STREQUAL "xyz")
+    math(EXPR row "(1 << ${level}) - 1 - ${row}")
+  endif()
+  set(${var} "${TREE}/${level}/${column}/${row}.png" PARENT_SCOPE)
+endfunction()
+
+# Deletes the files of the tiles "level:column:row".
+function(delete_tiles)
+  foreach(tile IN LISTS ARGN)
+    tile_file(file ${tile})
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "${CASE}: no file ${file} to delete")
+    endif()
+    file(REMOVE "${file}")
+  endforeach()
+endfunction()
+
+# The four tiles of the next level in the tile "level:column:row".
+function(children_of var tile)
+  string(REPLACE ":" ";" parts "${tile}")
+  list(GET parts 0 l)
+  list(GET parts 1 c)
+  list(GET parts 2 r)
+  math(EXPR l "${l} + 1")
+  math(EXPR c0 "${c} * 2")
+  math(EXPR c1 "${c} * 2 + 1")
+  math(EXPR r0 "${r} * 2")
+  math(EXPR r1 "${r} * 2 + 1")
+  set(${var} "${l}:${c0}:${r0};${l}:${c1}:${r0};${l}:${c0}:${r1};${l}:${c1}:${r1}" PARENT_SCOPE)
+endfunction()
+
+# The tiles of `tiles` at `level` whose four neighbours are in `tiles` too.
+function(inner_tiles var tiles level)
+  set(inner)
+  foreach(tile IN LISTS tiles)
+    string(REPLACE ":" ";" parts "${tile}")
+    list(GET parts 0 l)
+    if(NOT l EQUAL level)
+      continue()
+    endif()
+    list(GET parts 1 c)
+    list(GET parts 2 r)
+    math(EXPR west "${c} - 1")
+    math(EXPR east "${c} + 1")
+    math(EXPR south "${r} - 1")
+    math(EXPR north "${r} + 1")
+    set(all TRUE)
+    foreach(neighbour "${l}:${west}:${r}" "${l}:${east}:${r}" "${l}:${c}:${south}" "${l}:${c}:${north}")
+      if(NOT neighbour IN_LIST tiles)
+        set(all FALSE)
+      endif()
+    endforeach()
+    if(all)
+      list(APPEND inner "${tile}")
+    endif()
+  endforeach()
+  set(${var} "${inner}" PARENT_SCOPE)
+endfunction()
+
+# The tiles "level:column:row" that the JSON report lists under `field`
+# ("missingTiles") of each level, into <var>; each level's found count into
+# <var>_found_<level>. The tiles are read with a pattern: one JSON query per
+# tile would read the whole report each time.
+function(report_tiles var report field)
+  set(tiles)
+  string(JSON num_levels LENGTH "${report}" datasets 0 levels)
+  math(EXPR last "${num_levels} - 1")
+  foreach(l RANGE ${last})
+    string(JSON level GET "${report}" datasets 0 levels ${l} level)
+    string(JSON found GET "${report}" datasets 0 levels ${l} found)
+    set(${var}_found_${level} ${found} PARENT_SCOPE)
+    string(JSON listed GET "${report}" datasets 0 levels ${l} ${field})
+    set(space "[ \t\r\n]*")
+    set(pair_regex "\"column\"${space}:${space}([0-9]+)${space},${space}\"row\"${space}:${space}([0-9]+)")
+    string(REGEX MATCHALL "${pair_regex}" pairs "${listed}")
+    foreach(pair IN LISTS pairs)
+      string(REGEX REPLACE "${pair_regex}" "${level}:\\1:\\2" tile "${pair}")
+      list(APPEND tiles "${tile}")
+    endforeach()
+  endforeach()
+  set(${var} "${tiles}" PARENT_SCOPE)
+endfunction()
+
+# check_tiles(<present tiles> <deleted tiles>): `check --json` on the record
+# finds every present tile, and no other, and reports each deleted one
+# missing.
+function(check_tiles present deleted)
+  run(krdbm-tiles ${EMULATOR} "${TILES}" check "${WORK_DIR}/record.json" --json)
+  if(NOT RUN_CODE MATCHES "^[01]$")
+    fail("expected exit code 0 or 1")
+  endif()
+  report_tiles(missing "${RUN_OUT}" missingTiles)
+  foreach(level RANGE ${LAST_LEVEL})
+    set(present_here ${present})
+    list(FILTER present_here INCLUDE REGEX "^${level}:")
+    list(LENGTH present_here expected_found)
+    if(NOT missing_found_${level} EQUAL expected_found)
+      fail("level ${level}: found ${missing_found_${level}} tiles, ${expected_found} are on disk: ${present_here}")
+    endif()
+  endforeach()
+  foreach(tile IN LISTS present)
+    if(tile IN_LIST missing)
+      fail("tile ${tile} is on disk but reported missing")
+    endif()
+  endforeach()
+  foreach(tile IN LISTS deleted)
+    if(NOT tile IN_LIST missing)
+      fail("deleted tile ${tile} is not reported missing")
+    endif()
+  endforeach()
+endfunction()
+
+# --- the pyramid
+run(gdal_create "${GDAL_CREATE}" -of GTiff -outsize 600 400 -bands 3 -burn 120
+    -a_srs EPSG:4326 -a_ullr 10 15 55 -20 raster.tif)
+expect_code(0)
+if(CASE STREQUAL "geodetic")
+  set(profile -p geodetic --tmscompatible)
+elseif(CASE STREQUAL "mercator")
+  set(profile -p mercator)
+elseif(CASE STREQUAL "xyz")
+  set(profile -p mercator --xyz)
+else()
+  message(FATAL_ERROR "unknown case '${CASE}'")
+endif()
+run(gdal2tiles.py "${GDAL2TILES}" ${profile} -z 0-${LAST_LEVEL} -w none -q raster.tif "${TREE}")
+expect_code(0)
+tiles_on_disk(written)
+list(LENGTH written num_written)
+if(num_written LESS 20)
+  fail("the tiler wrote only ${num_written} tiles")
+endif()
+
+# --- the record
+if(CASE STREQUAL "xyz")
+  message(FATAL_ERROR "the xyz case needs $(ROW_R)")
+else()
+  run(krdbm-tiles ${EMULATOR} "${TILES}" import-tms "${TREE}/tilemapresource.xml")
+  expect_code(0)
+  file(WRITE "${WORK_DIR}/record.json" "${RUN_OUT}")
+endif()
+
+# --- every tile the tiler wrote, and no other
+check_tiles("${written}" "")
+
+# --- holes: three tiles deleted in the middle of the data at the last level
+inner_tiles(inner "${written}" ${LAST_LEVEL})
+list(LENGTH inner num_inner)
+if(num_inner LESS 3)
+  fail("only ${num_inner} inner tiles at level ${LAST_LEVEL}")
+endif()
+math(EXPR middle "${num_inner} / 2")
+list(GET inner 0 ${middle} -1 holes)
+delete_tiles(${holes})
+set(present ${written})
+list(REMOVE_ITEM present ${holes})
+check_tiles("${present}" "${holes}")
+
+# --- orphans: one parent deleted at the level before, all of whose children
+# are on disk and none of them a hole
+math(EXPR parent_level "${LAST_LEVEL} - 1")
+inner_tiles(inner_parents "${written}" ${parent_level})
+set(parent "")
+foreach(candidate IN LISTS inner_parents)
+  children_of(children ${candidate})
+  set(usable TRUE)
+  foreach(child IN LISTS children)
+    if(NOT child IN_LIST present)
+      set(usable FALSE)
+    endif()
+  endforeach()
+  if(usable)
+    set(parent ${candidate})
+    break()
+  endif()
+endforeach()
+if(NOT parent)
+  fail("no tile at level ${parent_level} has all its children on disk")
+endif()
+delete_tiles(${parent})
+list(REMOVE_ITEM present ${parent})
+check_tiles("${present}" "${holes};${parent}")
