@@ -82,6 +82,8 @@ endfunction()
 # krdbm_install_library(); called once, after the last of them.
 function(krdbm_install_package)
   set(package_dir "${PROJECT_BINARY_DIR}/package")
+  # Every installed library is a component of the CMake package.
+  get_property(KRDBM_PACKAGE_COMPONENTS GLOBAL PROPERTY KRDBM_INSTALLED_LIBRARIES)
 
   install(EXPORT krdbmTargets
     NAMESPACE krdbm::
@@ -105,11 +107,18 @@ function(krdbm_install_package)
   foreach(library IN LISTS libraries)
     string(APPEND KRDBM_PC_LIBS " -l${library}")
   endforeach()
-  # The prefix is found from the .pc file's own place, so the tree can be
-  # installed with "cmake --install --prefix" or moved afterwards.
-  file(RELATIVE_PATH KRDBM_PC_PREFIX_FROM_PCDIR
-    "/prefix/${KRDBM_INSTALL_PKGCONFIGDIR}" "/prefix")
-  string(REGEX REPLACE "/$" "" KRDBM_PC_PREFIX_FROM_PCDIR "${KRDBM_PC_PREFIX_FROM_PCDIR}")
-  configure_file("${PROJECT_SOURCE_DIR}/cmake/krdbm.pc.in" "${package_dir}/krdbm.pc" @ONLY)
-  install(FILES "${package_dir}/krdbm.pc" DESTINATION "${KRDBM_INSTALL_PKGCONFIGDIR}")
+  # The prefix is the one the tree is installed under, written at install
+  # time: "cmake --install --prefix <dir>" gives <dir>, the Debian package
+  # /usr. A zip archive has no install location, so it leaves the file out;
+  # Windows hosts use the CMake package.
+  set(KRDBM_PC_PREFIX "@KRDBM_PC_PREFIX@")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/krdbm.pc.in" "${package_dir}/krdbm.pc.in" @ONLY)
+  install(CODE "
+    if(NOT \"\$ENV{KRDBM_PACKAGE_GENERATOR}\" STREQUAL \"ZIP\")
+      set(KRDBM_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+      set(pc_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KRDBM_INSTALL_PKGCONFIGDIR}/krdbm.pc\")
+      message(STATUS \"Installing: \${pc_file}\")
+      configure_file(\"${package_dir}/krdbm.pc.in\" \"\${pc_file}\" @ONLY)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${pc_file}\")
+    endif()")
 endfunction()

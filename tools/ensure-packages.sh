@@ -38,4 +38,5 @@ KRDBM_BUILD_PACKAGES=(
   bash-completion
   dpkg-dev
   lintian
+  file
 )

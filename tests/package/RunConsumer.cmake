@@ -1,4 +1,4 @@
-# cmake -DSTEP=<install|find_package|pkg-config> ... -P RunConsumer.cmake
+# cmake -DSTEP=<install|deb|find_package|pkg-config> ... -P RunConsumer.cmake
 #
 # The installed package, checked the way a host project meets it:
 #   install       installs BUILD_DIR into PREFIX ("cmake --install --prefix"),
@@ -6,14 +6,25 @@
 #                 the build, the libraries' sonames, and that every installed
 #                 header compiles from the installed include directories alone,
 #                 and the installed krdbm-tiles, if built, gives its version;
+#   deb           makes the Debian package with cpack, checks its control
+#                 fields and that lintian finds no error in it, unpacks it
+#                 into SYSROOT ("dpkg -x") and checks the tree under PREFIX
+#                 (SYSROOT/usr) as "install" does, with the manual page, the
+#                 completion and Debian's files;
 #   find_package  configures, builds and runs the consumer project with
-#                 find_package(krdbm) against PREFIX;
-#   pkg-config    builds the same consumer with "pkg-config --cflags --libs
-#                 krdbm" and runs it; prints "SKIPPED" without pkg-config.
+#                 find_package(krdbm 1.0 CONFIG REQUIRED COMPONENTS lx gx)
+#                 against PREFIX, and checks that an unknown component fails
+#                 with a message naming it;
+#   pkg-config    checks krdbm.pc ("pkg-config --validate", no "." or ".." in
+#                 its paths), builds the same consumer with "pkg-config
+#                 --cflags --libs krdbm" and runs it; prints "SKIPPED" without
+#                 pkg-config. With SYSROOT, pkg-config reads the package as
+#                 installed under that root.
 #
-# Variables: STEP, BUILD_DIR, SOURCE_DIR, PREFIX, WORK_DIR, CONSUMER_DIR,
-# GENERATOR, CXX, CXX_FLAGS, BUILD_TYPE, SANITIZE, DL_LIBS, READELF, PKG_CONFIG,
-# VERSION.
+# Variables: STEP, BUILD_DIR, SOURCE_DIR, PREFIX, SYSROOT (deb, and optional
+# for pkg-config), WORK_DIR, CONSUMER_DIR, GENERATOR, CXX, CXX_FLAGS,
+# BUILD_TYPE, SANITIZE, DL_LIBS, READELF, PKG_CONFIG, VERSION, and for deb
+# CPACK, DPKG_DEB, LINTIAN.
 cmake_minimum_required(VERSION 3.25)
 
 # The libraries of the package with their sonames, and its other files.
@@ -73,10 +84,13 @@ function(check_installed_tree)
     message(FATAL_ERROR "the installed tree holds test or build files:\n  ${foreign}")
   endif()
 
-  # The package finds everything relative to itself: no path of this build.
+  # The package names no path of this build: the CMake package finds
+  # everything relative to itself, the pkg-config file names the prefix it
+  # was installed under (which may lie inside the build tree).
   file(GLOB package_texts "${PREFIX}/lib/cmake/krdbm/*.cmake" "${PREFIX}/lib/pkgconfig/*.pc")
   foreach(text_file IN LISTS package_texts)
     file(READ "${text_file}" text)
+    string(REPLACE "${PREFIX}" "<prefix>" text "${text}")
     foreach(tree IN ITEMS "${BUILD_DIR}" "${SOURCE_DIR}")
       string(FIND "${text}" "${tree}" at)
       if(NOT at EQUAL -1)
@@ -133,6 +147,43 @@ function(check_tiles_program)
   endif()
 endfunction()
 
+# The Debian package: its control fields, lintian's verdict and the files
+# only it holds.
+function(check_debian_package deb)
+  execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Package Version Depends
+    OUTPUT_VARIABLE fields RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb --field ${deb} failed")
+  endif()
+  # The dependencies are dpkg-shlibdeps's: the C and C++ runtimes, versioned.
+  foreach(expected IN ITEMS "Package: krdbm\n" "Version: ${VERSION}\n"
+                            "Depends: [^\n]*libc6 \\(>= " "Depends: [^\n]*libstdc\\+\\+6 \\(>= ")
+    if(NOT fields MATCHES "${expected}")
+      message(FATAL_ERROR "${deb}: no field matching '${expected}' in:\n${fields}")
+    endif()
+  endforeach()
+
+  # Errors fail; warnings are listed in docs/host-integration.md with the
+  # reason each is left.
+  execute_process(COMMAND "${LINTIAN}" --allow-root --fail-on error "${deb}"
+    OUTPUT_VARIABLE tags ERROR_VARIABLE tags RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "lintian finds errors in ${deb} (${result}):\n${tags}")
+  endif()
+  message(STATUS "lintian:\n${tags}")
+
+  foreach(file IN ITEMS
+      share/man/man1/krdbm-tiles.1.gz
+      share/bash-completion/completions/krdbm-tiles
+      share/doc/krdbm/copyright
+      share/doc/krdbm/changelog.gz
+      share/doc/krdbm/README.md)
+    if(NOT EXISTS "${PREFIX}/${file}")
+      message(FATAL_ERROR "the Debian package lacks /usr/${file}")
+    endif()
+  endforeach()
+endfunction()
+
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE "${PREFIX}" "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}")
@@ -142,6 +193,24 @@ if(STEP STREQUAL "install")
   check_headers_stand_alone()
   check_tiles_program()
   message(STATUS "installed package in ${PREFIX} checked")
+
+elseif(STEP STREQUAL "deb")
+  set(package_dir "${WORK_DIR}/packages")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  file(MAKE_DIRECTORY "${WORK_DIR}")
+  run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${package_dir}")
+  file(GLOB debs "${package_dir}/krdbm_${VERSION}_*.deb")
+  list(LENGTH debs count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack made no krdbm_${VERSION}_*.deb in ${package_dir}")
+  endif()
+  run("${DPKG_DEB}" -x "${debs}" "${SYSROOT}")
+  check_installed_tree()
+  check_sonames()
+  check_headers_stand_alone()
+  check_tiles_program()
+  check_debian_package("${debs}")
+  message(STATUS "Debian package ${debs} checked")
 
 elseif(STEP STREQUAL "find_package")
   set(consumer_build "${WORK_DIR}/find_package")
@@ -158,18 +227,40 @@ elseif(STEP STREQUAL "find_package")
   run("${CMAKE_COMMAND}" --build "${consumer_build}")
   run("${consumer_build}/app")
 
+  # A component the package does not have fails the search, named.
+  set(unknown_build "${WORK_DIR}/find_package_unknown")
+  file(REMOVE_RECURSE "${unknown_build}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${CONSUMER_DIR}" -B "${unknown_build}"
+      -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_PREFIX_PATH=${PREFIX}"
+      -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON "-DKRDBM_COMPONENTS=lx;nosuchpart"
+    OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+  if(result EQUAL 0 OR NOT output MATCHES "krdbm has no component nosuchpart")
+    message(FATAL_ERROR "find_package with an unknown component (${result}):\n${output}")
+  endif()
+
 elseif(STEP STREQUAL "pkg-config")
   if(NOT PKG_CONFIG)
     message("SKIPPED: pkg-config is not installed")
     return()
   endif()
-  set(ENV{PKG_CONFIG_PATH} "${PREFIX}/lib/pkgconfig")
+  # Only this package's file, so that a krdbm installed on the machine
+  # cannot stand in for it.
+  set(ENV{PKG_CONFIG_LIBDIR} "${PREFIX}/lib/pkgconfig")
+  unset(ENV{PKG_CONFIG_PATH})
+  if(SYSROOT)
+    set(ENV{PKG_CONFIG_SYSROOT_DIR} "${SYSROOT}")
+  endif()
+  run("${PKG_CONFIG}" --validate krdbm)
   execute_process(COMMAND "${PKG_CONFIG}" --cflags --libs krdbm
     OUTPUT_VARIABLE pkg_flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
   execute_process(COMMAND "${PKG_CONFIG}" --variable=libdir krdbm
     OUTPUT_VARIABLE libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT result EQUAL 0 OR NOT libdir)
-    message(FATAL_ERROR "pkg-config does not find krdbm in $ENV{PKG_CONFIG_PATH}")
+    message(FATAL_ERROR "pkg-config does not find krdbm in $ENV{PKG_CONFIG_LIBDIR}")
+  endif()
+  string(FIND "${pkg_flags}" "-I${PREFIX}/include/krdbm " own_include)
+  if(pkg_flags MATCHES "/\\.\\.?(/| |$)" OR own_include EQUAL -1)
+    message(FATAL_ERROR "pkg-config gives paths that are not clean or not the package's: ${pkg_flags}")
   endif()
   separate_arguments(pkg_flags UNIX_COMMAND "${pkg_flags}")
   set(app "${WORK_DIR}/pkg-config/app")
@@ -180,5 +271,5 @@ elseif(STEP STREQUAL "pkg-config")
   run("${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}" "${app}")
 
 else()
-  message(FATAL_ERROR "STEP must be install, find_package or pkg-config, not '${STEP}'")
+  message(FATAL_ERROR "STEP must be install, deb, find_package or pkg-config, not '${STEP}'")
 endif()

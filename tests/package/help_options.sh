@@ -1,0 +1,17 @@
+# Sourced by the man page and completion tests: what krdbm-tiles's --help
+# lists, read from the program itself so the tests follow it.
+#   tiles_commands PROGRAM          the commands, one a line
+#   tiles_options PROGRAM [COMMAND] the options of the program or of one of
+#                                   its commands, one a line ("-v", "--verbose")
+
+tiles_commands() {
+    "$1" --help | awk '/^Subcommands:/ { on = 1; next } on && /^$/ { exit } on && NF { print $1 }'
+}
+
+tiles_options() {
+    local program=$1
+    shift
+    # Option lines start with two spaces and a dash: "  -v,--verbose ...",
+    # "  --jobs INT ...".
+    "$program" "$@" --help | awk '/^  -/ { n = split($1, names, ","); for (i = 1; i <= n; i++) print names[i] }'
+}

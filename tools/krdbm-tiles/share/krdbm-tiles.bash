@@ -1,0 +1,67 @@
+# bash completion for krdbm-tiles: its commands, the options of each and
+# record files (*.json).
+_krdbm_tiles()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    local global_options="-h --help --version -v --verbose -q --quiet --module"
+
+    # Options that take a value: complete the value, or nothing for a number
+    # or a name.
+    case $prev in
+        --module)
+            _filedir '@(so|so.+([0-9.])|dll)'
+            return
+            ;;
+        --svg)
+            _filedir svg
+            return
+            ;;
+        --dataset | --levels | --jobs)
+            return
+            ;;
+    esac
+
+    # The command is the first word that is neither an option nor an
+    # option's value; the words after it that are not options are its
+    # arguments.
+    local i command="" arguments=0
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --module | --svg | --dataset | --levels | --jobs) ((i++)) ;;
+            -*) ;;
+            *)
+                if [[ -z $command ]]; then
+                    command=${words[i]}
+                else
+                    ((arguments++))
+                fi
+                ;;
+        esac
+    done
+
+    local options
+    case $command in
+        "")
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "$global_options" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "info resolve check" -- "$cur"))
+            fi
+            return
+            ;;
+        info) options="-h --help" ;;
+        resolve) options="-h --help --dataset" ;;
+        check) options="-h --help --dataset --levels --jobs --json --svg" ;;
+        *) return ;;
+    esac
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options $global_options" -- "$cur"))
+    elif ((arguments == 0)); then
+        # The command's first argument is the record file.
+        _filedir json
+    fi
+} &&
+    complete -F _krdbm_tiles krdbm-tiles
