@@ -1,0 +1,76 @@
+# cmake -DBUILD_DIR=<Windows build> -DWORK_DIR=<scratch> -DCPACK=<cpack>
+#       -DEMULATOR=<words joined by |> -DEXAMPLE=<record file> -DVERSION=<version>
+#       -P RunArchive.cmake
+#
+# Makes the build's zip archive with cpack, unpacks it, checks that it holds
+# the DLLs, krdbm-tiles.exe, the headers, the import libraries and the CMake
+# package and nothing of the tests, then runs the unpacked krdbm-tiles.exe
+# under the emulator: --version, and a check of the bundled example, which
+# misses five of its 170 tiles (exit 1).
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+set(libraries krdbm zu krcore lx krcoordsys gx)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "failed (${result}): ${command}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/unpacked")
+run("${CPACK}" -G ZIP --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}")
+file(GLOB archives "${WORK_DIR}/krdbm-${VERSION}-win*.zip")
+list(LENGTH archives count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made no krdbm-${VERSION}-win*.zip in ${WORK_DIR}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar xf "${archives}"
+  WORKING_DIRECTORY "${WORK_DIR}/unpacked" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cannot unpack ${archives}")
+endif()
+# One folder, named like the archive.
+get_filename_component(top "${archives}" NAME_WLE)
+set(tree "${WORK_DIR}/unpacked/${top}")
+
+set(expected
+  bin/krdbm-tiles.exe
+  include/krdbm/krdbm.h
+  include/krdbm/krdbm_export.h
+  include/krdbm/host/zuBase.h
+  lib/cmake/krdbm/krdbmConfig.cmake
+  lib/cmake/krdbm/krdbmTargets.cmake
+  share/doc/krdbm/LICENSE
+  share/doc/krdbm/README.md)
+foreach(library IN LISTS libraries)
+  list(APPEND expected bin/${library}.dll lib/${library}.dll.a)
+endforeach()
+foreach(file IN LISTS expected)
+  if(NOT EXISTS "${tree}/${file}")
+    message(FATAL_ERROR "${archives} lacks ${top}/${file}")
+  endif()
+endforeach()
+file(GLOB_RECURSE contents RELATIVE "${tree}" "${tree}/*")
+foreach(file IN LISTS contents)
+  if(file MATCHES "gtest|gmock|_test|[Tt]esting|\\.pc$")
+    message(FATAL_ERROR "${archives} holds ${file}")
+  endif()
+endforeach()
+
+set(program "${tree}/bin/krdbm-tiles.exe")
+execute_process(COMMAND ${EMULATOR} "${program}" --version
+  OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT output MATCHES "krdbm-tiles ${VERSION}")
+  message(FATAL_ERROR "${program} --version gave (${result}):\n${output}")
+endif()
+execute_process(COMMAND ${EMULATOR} "${program}" check "${EXAMPLE}"
+  WORKING_DIRECTORY "${WORK_DIR}"
+  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+if(NOT result EQUAL 1 OR NOT output MATCHES "165 of 170 tiles found, 5 missing")
+  message(FATAL_ERROR "${program} check ${EXAMPLE} gave (${result}):\n${output}\n${errors}")
+endif()
+message(STATUS "${archives}: unpacked, krdbm-tiles.exe checks the example")
