@@ -1,4 +1,4 @@
-# cmake -DSTEP=<install|deb|find_package|pkg-config> ... -P RunConsumer.cmake
+# cmake -DSTEP=<install|deb|lintian|find_package|pkg-config> ... -P RunConsumer.cmake
 #
 # The installed package, checked the way a host project meets it:
 #   install       installs BUILD_DIR into PREFIX ("cmake --install --prefix"),
@@ -7,10 +7,11 @@
 #                 header compiles from the installed include directories alone,
 #                 and the installed krdbm-tiles, if built, gives its version;
 #   deb           makes the Debian package with cpack, checks its control
-#                 fields and that lintian finds no error in it, unpacks it
-#                 into SYSROOT ("dpkg -x") and checks the tree under PREFIX
-#                 (SYSROOT/usr) as "install" does, with the manual page, the
-#                 completion and Debian's files;
+#                 fields, unpacks it into SYSROOT ("dpkg -x") and checks the
+#                 tree under PREFIX (SYSROOT/usr) as "install" does, with the
+#                 manual page, the completion and Debian's files;
+#   lintian       checks that lintian finds no error in the package "deb"
+#                 made;
 #   find_package  configures, builds and runs the consumer project with
 #                 find_package(krdbm 1.0 CONFIG REQUIRED COMPONENTS lx gx)
 #                 against PREFIX, and checks that an unknown component fails
@@ -57,32 +58,10 @@ if(SANITIZE)
   set(sanitize_flags "-fsanitize=${SANITIZE}" -fno-omit-frame-pointer)
 endif()
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "failed (${result}): ${command}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/PackageHelpers.cmake")
 
 function(check_installed_tree)
-  foreach(file IN LISTS package_files)
-    if(NOT EXISTS "${PREFIX}/${file}")
-      message(FATAL_ERROR "the installed tree lacks ${file}")
-    endif()
-  endforeach()
-
-  file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
-  set(foreign "")
-  foreach(file IN LISTS installed)
-    if(file MATCHES "${foreign_file_regex}")
-      list(APPEND foreign "${file}")
-    endif()
-  endforeach()
-  if(foreign)
-    list(JOIN foreign "\n  " foreign)
-    message(FATAL_ERROR "the installed tree holds test or build files:\n  ${foreign}")
-  endif()
+  check_tree("${PREFIX}" "${foreign_file_regex}" ${package_files})
 
   # The package names no path of this build: the CMake package finds
   # everything relative to itself, the pkg-config file names the prefix it
@@ -147,8 +126,7 @@ function(check_tiles_program)
   endif()
 endfunction()
 
-# The Debian package: its control fields, lintian's verdict and the files
-# only it holds.
+# The Debian package: its control fields and the files only it holds.
 function(check_debian_package deb)
   execute_process(COMMAND "${DPKG_DEB}" --field "${deb}" Package Version Depends
     OUTPUT_VARIABLE fields RESULT_VARIABLE result)
@@ -162,15 +140,6 @@ function(check_debian_package deb)
       message(FATAL_ERROR "${deb}: no field matching '${expected}' in:\n${fields}")
     endif()
   endforeach()
-
-  # Errors fail; warnings are listed in docs/host-integration.md with the
-  # reason each is left.
-  execute_process(COMMAND "${LINTIAN}" --allow-root --fail-on error "${deb}"
-    OUTPUT_VARIABLE tags ERROR_VARIABLE tags RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "lintian finds errors in ${deb} (${result}):\n${tags}")
-  endif()
-  message(STATUS "lintian:\n${tags}")
 
   foreach(file IN ITEMS
       share/man/man1/krdbm-tiles.1.gz
@@ -195,22 +164,27 @@ if(STEP STREQUAL "install")
   message(STATUS "installed package in ${PREFIX} checked")
 
 elseif(STEP STREQUAL "deb")
-  set(package_dir "${WORK_DIR}/packages")
   file(REMOVE_RECURSE "${WORK_DIR}")
   file(MAKE_DIRECTORY "${WORK_DIR}")
-  run("${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${package_dir}")
-  file(GLOB debs "${package_dir}/krdbm_${VERSION}_*.deb")
-  list(LENGTH debs count)
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "cpack made no krdbm_${VERSION}_*.deb in ${package_dir}")
-  endif()
-  run("${DPKG_DEB}" -x "${debs}" "${SYSROOT}")
+  make_package(DEB "${WORK_DIR}/packages" "krdbm_${VERSION}_*.deb" deb)
+  run("${DPKG_DEB}" -x "${deb}" "${SYSROOT}")
   check_installed_tree()
   check_sonames()
   check_headers_stand_alone()
   check_tiles_program()
-  check_debian_package("${debs}")
-  message(STATUS "Debian package ${debs} checked")
+  check_debian_package("${deb}")
+  message(STATUS "Debian package ${deb} checked")
+
+elseif(STEP STREQUAL "lintian")
+  # Errors fail; warnings are listed in docs/host-integration.md with the
+  # reason each is left.
+  file(GLOB deb "${WORK_DIR}/packages/krdbm_${VERSION}_*.deb")
+  execute_process(COMMAND "${LINTIAN}" --allow-root --fail-on error ${deb}
+    OUTPUT_VARIABLE tags ERROR_VARIABLE tags RESULT_VARIABLE result)
+  if(NOT deb OR NOT result EQUAL 0)
+    message(FATAL_ERROR "lintian finds errors in ${deb} (${result}):\n${tags}")
+  endif()
+  message(STATUS "lintian:\n${tags}")
 
 elseif(STEP STREQUAL "find_package")
   set(consumer_build "${WORK_DIR}/find_package")
@@ -271,5 +245,5 @@ elseif(STEP STREQUAL "pkg-config")
   run("${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}" "${app}")
 
 else()
-  message(FATAL_ERROR "STEP must be install, deb, find_package or pkg-config, not '${STEP}'")
+  message(FATAL_ERROR "STEP must be install, deb, lintian, find_package or pkg-config, not '${STEP}'")
 endif()
