@@ -1,5 +1,5 @@
-# bash completion for krdbm-tiles: its commands, the options of each and
-# record files (*.json).
+# bash completion for krdbm-tiles: its commands, the options of each, record
+# files (*.json) and tile map resource documents (*.xml).
 _krdbm_tiles()
 {
     local cur prev words cword
@@ -47,21 +47,27 @@ _krdbm_tiles()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$global_options" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "info resolve check" -- "$cur"))
+                COMPREPLY=($(compgen -W "info resolve check import-tms" -- "$cur"))
             fi
             return
             ;;
         info) options="-h --help" ;;
         resolve) options="-h --help --dataset" ;;
         check) options="-h --help --dataset --levels --jobs --json --svg" ;;
+        import-tms) options="-h --help" ;;
         *) return ;;
     esac
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options $global_options" -- "$cur"))
     elif ((arguments == 0)); then
-        # The command's first argument is the record file.
-        _filedir json
+        # The command's first argument is the record file, or for
+        # import-tms the tile map resource document.
+        if [[ $command == import-tms ]]; then
+            _filedir xml
+        else
+            _filedir json
+        fi
     fi
 } &&
     complete -F _krdbm_tiles krdbm-tiles
