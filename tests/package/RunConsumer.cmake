@@ -146,11 +146,17 @@ function(check_debian_package deb)
       share/bash-completion/completions/krdbm-tiles
       share/doc/krdbm/copyright
       share/doc/krdbm/changelog.gz
-      share/doc/krdbm/README.md)
+      share/doc/krdbm/README.md
+      share/doc/krdbm/CHANGELOG.md)
     if(NOT EXISTS "${PREFIX}/${file}")
       message(FATAL_ERROR "the Debian package lacks /usr/${file}")
     endif()
   endforeach()
+  # The release notes begin with the release the package is.
+  file(STRINGS "${PREFIX}/share/doc/krdbm/CHANGELOG.md" first_entry REGEX "^## " LIMIT_COUNT 1)
+  if(NOT first_entry MATCHES "^## ${VERSION}[ \t]")
+    message(FATAL_ERROR "CHANGELOG.md begins with '${first_entry}', not with ${VERSION}")
+  endif()
 endfunction()
 
 if(STEP STREQUAL "install")
