@@ -1,7 +1,8 @@
 # One end-to-end case of krdbm-tiles, run as a script:
 #   cmake -DCASE=<case> -DTILES=<program> -DEMULATOR=<words joined by |>
 #         -DEXAMPLE=<example record file> -DWORK_DIR=<scratch folder>
-#         -DVERSION=<project version> -P krdbm_tiles_test.cmake
+#         -DVERSION=<project version> -DSVG_SAMPLE=<program>
+#         -P krdbm_tiles_test.cmake
 #
 # The example was built with five tiles missing: level 2 (5, 1) and (6, 1),
 # level 3 (3, 2), (4, 2) and (11, 6); level 3 (7, 7) and (8, 7) exist only in
@@ -59,6 +60,41 @@ endfunction()
 function(expect_regex stream regex)
   if(NOT "${RUN_${stream}}" MATCHES "${regex}")
     fail("expected std${stream} to match: ${regex}")
+  endif()
+endfunction()
+
+# Checks that an SVG file is under 5 MB and well-formed XML, and renders it
+# with librsvg to a PNG of the picture's size beside it.
+function(render_svg svg)
+  file(SIZE "${svg}" size)
+  if(size GREATER_EQUAL 5000000)
+    fail("${svg} has ${size} bytes, 5 MB or more")
+  endif()
+  execute_process(COMMAND python3 -c "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])" "${svg}"
+    RESULT_VARIABLE code ERROR_VARIABLE error)
+  if(NOT code EQUAL 0)
+    fail("${svg} is not well-formed XML: ${error}")
+  endif()
+  string(REGEX REPLACE "\\.svg$" ".png" png "${svg}")
+  execute_process(COMMAND rsvg-convert "${svg}" -o "${png}" RESULT_VARIABLE code ERROR_VARIABLE error)
+  if(NOT code EQUAL 0)
+    fail("rsvg-convert cannot render ${svg}: ${error}")
+  endif()
+  file(READ "${svg}" head LIMIT 300)
+  string(REGEX MATCH "<svg [^>]*width=\"([0-9]+)\" height=\"([0-9]+)\"" _ "${head}")
+  set(size "${CMAKE_MATCH_1} x ${CMAKE_MATCH_2}")
+  # The PNG's header chunk holds its width and height, 8 hex digits each.
+  set(expected "")
+  foreach(pixels ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    math(EXPR hex "${pixels}" OUTPUT_FORMAT HEXADECIMAL)
+    string(REGEX REPLACE "^0x" "00000000" hex "${hex}")
+    string(REGEX MATCH "........$" hex "${hex}")
+    string(APPEND expected "${hex}")
+  endforeach()
+  string(TOLOWER "${expected}" expected)
+  file(READ "${png}" header LIMIT 24 HEX)
+  if(NOT header STREQUAL "89504e470d0a1a0a0000000d49484452${expected}")
+    fail("${png} is not a PNG of ${size} pixels: ${header}")
   endif()
 endfunction()
 
@@ -297,9 +333,9 @@ elseif(CASE STREQUAL "check_svg")
     list(APPEND keys "${key}")
     if(state STREQUAL "missing")
       list(APPEND missing "${key}")
-      set(colour "#d32f2f")
+      set(colour "#a63603")
     else()
-      set(colour "#2e7d32")
+      set(colour "#0072b2")
     endif()
     if(NOT fill STREQUAL colour)
       fail("tile ${key} is ${state} but drawn in ${fill}")
@@ -319,6 +355,39 @@ elseif(CASE STREQUAL "check_svg")
     if(at EQUAL -1)
       fail("the picture has no label '${label}'")
     endif()
+  endforeach()
+
+elseif(CASE STREQUAL "svg_render")
+  # The example tile by tile, a level of 1024 x 1024 tiles none of which
+  # exists (drawn in blocks), and synthetic pyramids with a level of
+  # 4096 x 4096 tiles, typical and at the most the picture draws.
+  run_tiles(check "${EXAMPLE}" --svg "${WORK_DIR}/example.svg")
+  expect_code(1)
+  render_svg("${WORK_DIR}/example.svg")
+  file(MAKE_DIRECTORY "${WORK_DIR}/empty")
+  file(WRITE "${WORK_DIR}/large.json" "{\"database\": \"large\", \"datasets\": [{\"name\": \"d\",
+    \"rootPath\": \"empty\", \"fileFormat\": \"dds\", \"pattern\": \"$(LEVEL)/$(COL)/$(ROW).$(FILEFORMAT)\",
+    \"coordSys\": \"EPSG:4326\", \"firstLevel\": 0, \"levels\": [
+      {\"name\": \"L0\", \"columns\": 1, \"rows\": 1}, {\"name\": \"L1\", \"columns\": 32, \"rows\": 32},
+      {\"name\": \"L2\", \"columns\": 1024, \"rows\": 1024}],
+    \"coverage\": {\"origin\": [-180, -90], \"extent\": [360, 180], \"coordSys\": \"EPSG:4326\"}}]}\n")
+  run_tiles(check "${WORK_DIR}/large.json" --levels 0-2 --jobs 4 --svg "${WORK_DIR}/large.svg")
+  expect_code(1)
+  render_svg("${WORK_DIR}/large.svg")
+  file(READ "${WORK_DIR}/large.svg" svg)
+  foreach(text "level 2 (L2): 1024 x 1024 tiles, 0 found, 1048576 missing" "scale: 1 block = 8 x 8 tiles"
+               "data-level=\"1\" data-column=\"31\" data-row=\"31\"" "blocks, by their share of missing tiles:")
+    string(FIND "${svg}" "${text}" at)
+    if(at EQUAL -1)
+      fail("large.svg has no '${text}'")
+    endif()
+  endforeach()
+  foreach(kind realistic worst)
+    set(RUN_COMMAND "SvgSample ${kind}")
+    execute_process(COMMAND ${EMULATOR} "${SVG_SAMPLE}" ${kind} 4096 "${WORK_DIR}/${kind}.svg"
+      RESULT_VARIABLE RUN_CODE OUTPUT_VARIABLE RUN_OUT ERROR_VARIABLE RUN_ERR)
+    expect_code(0)
+    render_svg("${WORK_DIR}/${kind}.svg")
   endforeach()
 
 elseif(CASE STREQUAL "check_errors")

@@ -1,5 +1,6 @@
 #include "CheckCommand.h"
 #include "AtomicFile.h"
+#include "CheckPicture.h"
 #include "CheckReport.h"
 #include "HostGridDataset.h"
 #include "JsonReport.h"
@@ -103,9 +104,6 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     if (report.numTiles() > kMaxTiles)
         throw Error(tilesText(report.numTiles()) + " tiles are more than one check takes (" +
                     std::to_string(kMaxTiles) + "); choose fewer with --levels");
-    if (!options.svgPath.empty() && report.numTiles() > SvgReport::kMaxTiles)
-        throw Error("--svg: " + std::to_string(report.numTiles()) + " tiles are more than a picture shows (" +
-                    std::to_string(SvgReport::kMaxTiles) + "); choose fewer with --levels");
     // The picture's file is made before the check, so a folder that cannot
     // take it is known before the work, not after.
     std::unique_ptr<AtomicFile> svg;
@@ -128,7 +126,7 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     else
         TableReport::write(out, report);
     if (svg) {
-        SvgReport::write(svg->stream(), report);
+        SvgReport::write(svg->stream(), CheckPicture::of(report));
         commitReportFile("--svg", *svg);
     }
     return report.complete() ? kExitComplete : kExitMissing;

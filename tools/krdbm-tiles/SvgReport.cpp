@@ -1,22 +1,52 @@
 #include "SvgReport.h"
-#include "CheckReport.h"
+#include "BlockCounts.h"
+#include "SvgLayout.h"
+#include "SvgStyle.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 
 namespace tiles {
 
-const char* const SvgReport::kPresentColour = "#2e7d32";
-const char* const SvgReport::kMissingColour = "#d32f2f";
-
 namespace {
 
 const int kMargin = 20;
 const int kLineHeight = 22;
-const int kMaxGridWidth = 720;
-const int kMaxCell = 24;
-const int kMinWidth = 520;
+const int kMinWidth = 560;
+const int kSwatch = 14;
+// Rough widths of the fonts used, for spacing labels without measuring.
+const double kAxisDigitWidth = 6.5;
+const double kLegendCharWidth = 7.2;
+const double kTitleCharWidth = 9.0;
+// The width of one step of the legend's share scale.
+const int kScaleStep = 52;
+
+using Counts = BlockCounts::Counts;
+
+long long countOf(const Counts& counts, TileCategory category)
+{
+    return counts[static_cast<std::size_t>(category)];
+}
+
+long long sumOf(const Counts& counts)
+{
+    long long sum = 0;
+    for (long long count : counts)
+        sum += count;
+    return sum;
+}
+
+// Tiles where a file is expected but was not found.
+long long missingOf(const Counts& counts)
+{
+    return countOf(counts, TileCategory::missing) + countOf(counts, TileCategory::hole) +
+           countOf(counts, TileCategory::notAccessible);
+}
 
 std::string escaped(const std::string& text)
 {
@@ -34,105 +64,452 @@ std::string escaped(const std::string& text)
     return result;
 }
 
-// Side of one tile's square at a level: as large as fits the width, at
-// least one pixel.
-int cellSize(const LevelCheck& level)
+// A coordinate with at most two decimals, without trailing zeros.
+std::string px(double value)
 {
-    if (level.columns <= 0)
-        return kMaxCell;
-    return std::max(1, std::min(kMaxCell, kMaxGridWidth / level.columns));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    std::string text = buffer;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text == "-0" ? "0" : text;
 }
 
-void text(std::ostream& out, int x, int y, const std::string& content, const char* style)
+int digitsOf(long long value)
 {
-    out << "  <text x=\"" << x << "\" y=\"" << y << "\" " << style << ">" << escaped(content) << "</text>\n";
+    int digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
 }
 
-void swatch(std::ostream& out, int x, int y, const char* colour, const char* label)
+void text(std::ostream& out, double x, double y, const std::string& content, const char* attributes)
 {
-    out << "  <rect x=\"" << x << "\" y=\"" << y - 12 << "\" width=\"14\" height=\"14\" fill=\"" << colour
-        << "\"/>\n";
-    text(out, x + 20, y, label, "class=\"legend\"");
+    out << "  <text x=\"" << px(x) << "\" y=\"" << px(y) << "\" " << attributes << ">" << escaped(content)
+        << "</text>\n";
 }
 
-// Draws one level at `top`; returns the height used.
-int drawLevel(std::ostream& out, const std::string& dataset, const LevelCheck& level, int top)
+// One level with what it needs to be drawn.
+struct LevelDrawing {
+    const SvgReport::Dataset* dataset;
+    const SvgReport::Level* level;
+    SvgLevelLayout layout;
+    std::unique_ptr<BlockCounts> counts;
+
+    double tilePixels() const { return static_cast<double>(layout.cell) / static_cast<double>(layout.blockSide); }
+    double gridWidth() const { return level->columns * tilePixels(); }
+    double gridHeight() const { return level->rows * tilePixels(); }
+};
+
+// Tiles of each category over the whole picture.
+struct PictureCounts {
+    Counts tiles{};
+    // Categories seen in levels drawn in blocks, where holes and tiles not
+    // accessible are marked.
+    Counts inBlocks{};
+    bool anyBlocks = false;
+};
+
+// "F found, M missing (H holes, A not accessible), O outside the data
+// extent", each part there when it counts any tile.
+std::string countsLabel(const Counts& counts)
 {
+    std::ostringstream label;
+    label << countOf(counts, TileCategory::present) << " found, " << missingOf(counts) << " missing";
+    const long long holes = countOf(counts, TileCategory::hole);
+    const long long notAccessible = countOf(counts, TileCategory::notAccessible);
+    if (holes > 0 || notAccessible > 0) {
+        label << " (";
+        if (holes > 0)
+            label << holes << (holes == 1 ? " hole" : " holes") << (notAccessible > 0 ? ", " : "");
+        if (notAccessible > 0)
+            label << notAccessible << " not accessible";
+        label << ")";
+    }
+    const long long outside = countOf(counts, TileCategory::outsideData);
+    if (outside > 0)
+        label << ", " << outside << " outside the data extent";
+    return label.str();
+}
+
+std::string levelLabel(const LevelDrawing& drawing)
+{
+    const SvgReport::Level& level = *drawing.level;
     std::ostringstream label;
     label << "level " << level.level;
     if (!level.name.empty())
         label << " (" << level.name << ")";
-    label << ": " << level.columns << " x " << level.rows << " tiles, " << level.numFound() << " found, "
-          << level.numMissing() << " missing";
-    text(out, kMargin, top + 14, label.str(), "class=\"level\"");
-
-    const int cell = cellSize(level);
-    const int gridTop = top + kLineHeight;
-    const bool outlined = cell >= 4;
-    out << "  <g class=\"grid\" data-dataset=\"" << escaped(dataset) << "\" data-level=\"" << level.level << "\">\n";
-    for (int row = 0; row < level.rows; ++row) {
-        for (int column = 0; column < level.columns; ++column) {
-            const bool found = level.isFound(column, row);
-            const int x = kMargin + column * cell;
-            const int y = gridTop + (level.rows - 1 - row) * cell;
-            out << "    <rect class=\"tile " << (found ? "present" : "missing") << "\" x=\"" << x << "\" y=\"" << y
-                << "\" width=\"" << cell << "\" height=\"" << cell << "\" fill=\""
-                << (found ? SvgReport::kPresentColour : SvgReport::kMissingColour) << "\""
-                << (outlined ? " stroke=\"#ffffff\" stroke-width=\"1\"" : "") << " data-dataset=\""
-                << escaped(dataset) << "\" data-level=\"" << level.level << "\" data-column=\"" << column
-                << "\" data-row=\"" << row << "\"><title>" << escaped(dataset) << " level " << level.level
-                << " tile (" << column << ", " << row << "): " << (found ? "present" : "missing")
-                << "</title></rect>\n";
-        }
-    }
-    out << "  </g>\n";
-    return kLineHeight + level.rows * cell + kMargin;
+    label << ": " << level.columns << " x " << level.rows << " tiles, " << countsLabel(drawing.counts->total());
+    return label.str();
 }
 
-int pictureWidth(const CheckReport& report)
+std::string scaleLabel(const SvgLevelLayout& layout)
 {
-    int width = kMinWidth;
-    for (const DatasetCheck& dataset : report.datasets) {
-        for (const LevelCheck& level : dataset.levels)
-            width = std::max(width, 2 * kMargin + level.columns * cellSize(level));
+    if (layout.tileByTile)
+        return "scale: 1 square = 1 tile";
+    return "scale: 1 block = " + std::to_string(layout.blockSide) + " x " + std::to_string(layout.blockSide) +
+           (layout.blockSide == 1 ? " tile" : " tiles");
+}
+
+// The smallest step of `base` times a power of two (in blocks) or of
+// 1, 2, 5 times a power of ten (tile by tile) at least `minPixels` apart.
+long long tickStep(const SvgLevelLayout& layout, double minPixels)
+{
+    if (!layout.tileByTile) {
+        long long blocks = 1;
+        while (blocks * layout.cell < minPixels)
+            blocks *= 2;
+        return blocks * layout.blockSide;
     }
-    return width;
+    for (long long power = 1;; power *= 10) {
+        for (long long factor : {1, 2, 5}) {
+            if (factor * power * layout.cell >= minPixels)
+                return factor * power;
+        }
+    }
+}
+
+// Column numbers under the grid, row numbers left of it. Tile by tile a
+// number stands under its tile's middle; in blocks a tick marks the edge
+// where the numbered tile starts.
+void drawAxes(std::ostream& out, const LevelDrawing& drawing, double gridX, double gridBottom)
+{
+    const SvgReport::Level& level = *drawing.level;
+    const SvgLevelLayout& layout = drawing.layout;
+    const double tile = drawing.tilePixels();
+    const double middle = layout.tileByTile ? tile / 2 : 0;
+    std::ostringstream ticks;
+
+    const long long columnStep = tickStep(layout, digitsOf(level.columns - 1) * kAxisDigitWidth + 8);
+    for (long long column = 0; column < level.columns; column += columnStep) {
+        const double x = gridX + column * tile + middle;
+        ticks << "M" << px(x) << ' ' << px(gridBottom) << "v3";
+        text(out, x, gridBottom + 14, std::to_string(column), "class=\"axis\" text-anchor=\"middle\"");
+    }
+    const long long rowStep = tickStep(layout, 14);
+    for (long long row = 0; row < level.rows; row += rowStep) {
+        const double y = gridBottom - row * tile - middle;
+        ticks << "M" << px(gridX) << ' ' << px(y) << "h-3";
+        text(out, gridX - 5, y + 4, std::to_string(row), "class=\"axis\" text-anchor=\"end\"");
+    }
+    text(out, gridX - 9, gridBottom + 14, "col", "class=\"axis caption\" text-anchor=\"end\"");
+    out << "  <path class=\"ticks\" d=\"" << ticks.str() << "\" stroke=\"" << SvgStyle::kGridLine
+        << "\" fill=\"none\"/>\n";
+}
+
+void drawTiles(std::ostream& out, const LevelDrawing& drawing, double gridX, double gridTop)
+{
+    const SvgReport::Level& level = *drawing.level;
+    const std::string dataset = escaped(drawing.dataset->name);
+    const int cell = drawing.layout.cell;
+    out << "  <g class=\"grid\" data-dataset=\"" << dataset << "\" data-level=\"" << level.level << "\">\n";
+    std::ostringstream hatch;
+    for (int row = 0; row < level.rows; ++row) {
+        for (int column = 0; column < level.columns; ++column) {
+            // Blocks of one tile: the one category counted is the tile's.
+            const Counts& counts = drawing.counts->at(column, row);
+            const auto category = static_cast<TileCategory>(
+                std::max_element(counts.begin(), counts.end()) - counts.begin());
+            const SvgStyle::Category& style = SvgStyle::of(category);
+            out << "    <rect class=\"tile " << style.classes << "\" x=\"" << px(gridX + column * cell) << "\" y=\""
+                << px(gridTop + (level.rows - 1 - row) * cell) << "\" width=\"" << cell << "\" height=\"" << cell
+                << "\" fill=\"" << style.fill << "\" data-dataset=\""
+                << dataset << "\" data-level=\"" << level.level << "\" data-column=\"" << column
+                << "\" data-row=\"" << row << "\"><title>" << dataset << " level " << level.level << " tile ("
+                << column << ", " << row << "): " << style.legend << "</title></rect>\n";
+            if (category == TileCategory::outsideData) {
+                hatch << "M" << px(gridX + column * cell) << ' ' << px(gridTop + (level.rows - 1 - row) * cell) << "h"
+                      << cell << "v" << cell << "h-" << cell << "z";
+            }
+        }
+    }
+    // One hatch over all tiles outside the data extent: renderers are slow
+    // to fill many shapes with a pattern each.
+    if (!hatch.str().empty()) {
+        out << "    <path class=\"outside-hatch\" fill=\"" << SvgStyle::kOutsideHatch
+            << "\" pointer-events=\"none\" d=\"" << hatch.str() << "\"/>\n";
+    }
+    out << "  </g>\n";
+}
+
+// Blocks of one colour are drawn as one path, neighbours in a row joined,
+// so the file grows with the blocks' outline rather than their number and
+// no seams show between them.
+void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, double gridBottom)
+{
+    const SvgReport::Level& level = *drawing.level;
+    const BlockCounts& counts = *drawing.counts;
+    const long long side = counts.side();
+    const double tile = drawing.tilePixels();
+    const int cell = drawing.layout.cell;
+    // The share steps, then blocks wholly outside the data extent.
+    const int kOutside = SvgStyle::kNumShareSteps;
+    std::array<std::ostringstream, SvgStyle::kNumShareSteps + 1> fills;
+    std::ostringstream holes;
+    std::ostringstream notAccessible;
+    const double marker = std::max(2.0, std::round(cell * 0.45));
+    const double ringWidth = std::max(1.0, std::round(cell / 6.0));
+
+    auto columnX = [&](long long column) { return gridX + std::min<long long>(column, level.columns) * tile; };
+    auto rowY = [&](long long row) { return gridBottom - std::min<long long>(row, level.rows) * tile; };
+    for (int blockRow = 0; blockRow < counts.blockRows(); ++blockRow) {
+        const double top = rowY((blockRow + 1) * side);
+        const double bottom = rowY(blockRow * side);
+        int runStart = 0;
+        int runKind = -1;
+        for (int blockColumn = 0; blockColumn <= counts.blockColumns(); ++blockColumn) {
+            int kind = -1;
+            if (blockColumn < counts.blockColumns()) {
+                const Counts& block = counts.at(blockColumn, blockRow);
+                const long long missing = missingOf(block);
+                const long long expected = missing + countOf(block, TileCategory::present);
+                kind = expected == 0 ? kOutside : SvgStyle::shareStep(missing, expected);
+                const double left = columnX(blockColumn * side);
+                const double right = columnX((blockColumn + 1) * side);
+                if (countOf(block, TileCategory::hole) > 0) {
+                    const double size = std::min({marker, right - left, bottom - top});
+                    holes << "M" << px((left + right - size) / 2) << ' ' << px((top + bottom - size) / 2) << "h"
+                          << px(size) << "v" << px(size) << "h-" << px(size) << "z";
+                }
+                if (countOf(block, TileCategory::notAccessible) > 0) {
+                    const double inset = ringWidth / 2;
+                    notAccessible << "M" << px(left + inset) << ' ' << px(top + inset) << "H" << px(right - inset)
+                                  << "V" << px(bottom - inset) << "H" << px(left + inset) << "z";
+                }
+            }
+            if (kind == runKind)
+                continue;
+            if (runKind >= 0) {
+                fills[static_cast<std::size_t>(runKind)]
+                    << "M" << px(columnX(runStart * side)) << ' ' << px(top) << "H"
+                    << px(columnX(static_cast<long long>(blockColumn) * side)) << "V" << px(bottom) << "H"
+                    << px(columnX(runStart * side)) << "z";
+            }
+            runStart = blockColumn;
+            runKind = kind;
+        }
+    }
+
+    out << "  <g class=\"blocks\" data-dataset=\"" << escaped(drawing.dataset->name) << "\" data-level=\""
+        << level.level << "\" data-block-side=\"" << side << "\">\n"
+        << "    <title>" << escaped(drawing.dataset->name) << " level " << level.level << ": "
+        << escaped(scaleLabel(drawing.layout)) << "</title>\n";
+    for (int kind = 0; kind <= kOutside; ++kind) {
+        const std::string d = fills[static_cast<std::size_t>(kind)].str();
+        if (d.empty())
+            continue;
+        const char* fill = kind == kOutside ? SvgStyle::kOutsideHatch : SvgStyle::shareFill(kind);
+        out << "    <path class=\"share-" << (kind == kOutside ? std::string("outside") : std::to_string(kind))
+            << "\" fill=\"" << fill << "\" d=\"" << d << "\"/>\n";
+    }
+    if (!holes.str().empty())
+        out << "    <path class=\"holes\" fill=\"" << SvgStyle::kHoleMarker << "\" d=\"" << holes.str() << "\"/>\n";
+    if (!notAccessible.str().empty())
+        out << "    <path class=\"not-accessible\" fill=\"none\" stroke=\"" << SvgStyle::kNotAccessibleMarker
+            << "\" stroke-width=\"" << px(ringWidth) << "\" d=\"" << notAccessible.str() << "\"/>\n";
+    out << "  </g>\n";
+}
+
+// Draws one level at `top`; returns the height used.
+int drawLevel(std::ostream& out, const LevelDrawing& drawing, double gridX, int top)
+{
+    text(out, gridX, top + 14, levelLabel(drawing), "class=\"level\"");
+    text(out, gridX, top + 30, scaleLabel(drawing.layout), "class=\"scale\"");
+    const double gridTop = top + 38;
+    if (drawing.level->columns <= 0 || drawing.level->rows <= 0)
+        return 38 + kMargin;
+    const double height = std::ceil(drawing.gridHeight());
+    const double gridBottom = gridTop + height;
+    text(out, gridX - 9, top + 30, "row", "class=\"axis caption\" text-anchor=\"end\"");
+    if (drawing.layout.tileByTile)
+        drawTiles(out, drawing, gridX, gridTop);
+    else
+        drawBlocks(out, drawing, gridX, gridBottom);
+    out << "  <rect class=\"frame\" x=\"" << px(gridX - 0.5) << "\" y=\"" << px(gridBottom - drawing.gridHeight() - 0.5)
+        << "\" width=\"" << px(drawing.gridWidth() + 1) << "\" height=\"" << px(drawing.gridHeight() + 1)
+        << "\" fill=\"none\" stroke=\"" << SvgStyle::kGridLine << "\" stroke-width=\"1\"/>\n";
+    drawAxes(out, drawing, gridX, gridBottom);
+    return static_cast<int>(38 + height + 16 + kMargin);
+}
+
+// Lays legend entries out in lines no wider than the picture.
+class LegendWriter {
+public:
+    LegendWriter(std::ostream& out, int width, int y) : out_(out), right_(width - kMargin), y_(y) {}
+
+    // An entry whose swatch is drawn by `swatch` at (x, top).
+    template <class Swatch>
+    void entry(const std::string& label, Swatch swatch)
+    {
+        const double width = kSwatch + 6 + label.size() * kLegendCharWidth + 14;
+        if (x_ > kMargin && x_ + width > right_)
+            newLine();
+        swatch(x_, y_ - 12.0);
+        text(out_, x_ + kSwatch + 6, y_, label, "class=\"legend\"");
+        x_ += width;
+    }
+
+    // A scale `width` wide with its labels under it, drawn by `draw` at
+    // (x, top); the line below it is kept free for the labels.
+    template <class Draw>
+    void scale(Draw draw, double width)
+    {
+        if (x_ > kMargin && x_ + width > right_)
+            newLine();
+        draw(x_, y_ - 12.0);
+        x_ += width + 24;
+        labelsBelow_ = true;
+    }
+
+    void caption(const std::string& label)
+    {
+        if (x_ > kMargin)
+            newLine();
+        text(out_, x_, y_, label, "class=\"legend\"");
+        x_ += label.size() * kLegendCharWidth + 10;
+    }
+
+    void newLine()
+    {
+        x_ = kMargin;
+        y_ += labelsBelow_ ? 2 * kLineHeight : kLineHeight;
+        labelsBelow_ = false;
+    }
+
+    int y() const { return y_; }
+
+private:
+    std::ostream& out_;
+    double right_;
+    double x_ = kMargin;
+    int y_;
+    bool labelsBelow_ = false;
+};
+
+void filledSwatch(std::ostream& out, double x, double y, const char* fill)
+{
+    out << "  <rect x=\"" << px(x) << "\" y=\"" << px(y) << "\" width=\"" << kSwatch << "\" height=\"" << kSwatch
+        << "\" fill=\"" << fill << "\" stroke=\"" << SvgStyle::kGridLine << "\" stroke-width=\"0.5\"/>\n";
+}
+
+// The categories used, then for blocks their share scale and the markers
+// used; returns the y below it.
+int drawLegend(std::ostream& out, const PictureCounts& counts, int width, int y)
+{
+    LegendWriter legend(out, width, y);
+    for (int i = 0; i < kNumTileCategories; ++i) {
+        const auto category = static_cast<TileCategory>(i);
+        if (countOf(counts.tiles, category) == 0)
+            continue;
+        legend.entry(SvgStyle::of(category).legend,
+                     [&](double x, double top) {
+                         const bool outside = category == TileCategory::outsideData;
+                         filledSwatch(out, x, top, outside ? SvgStyle::kOutsideHatch : SvgStyle::of(category).fill);
+                     });
+    }
+    legend.caption("column 0 at the left, row 0 (the south edge) at the bottom");
+    if (counts.anyBlocks) {
+        legend.newLine();
+        legend.caption("blocks, by their share of missing tiles:");
+        legend.scale([&](double x, double top) {
+            for (int step = 0; step < SvgStyle::kNumShareSteps; ++step) {
+                const double left = x + step * kScaleStep;
+                out << "  <rect x=\"" << px(left) << "\" y=\"" << px(top) << "\" width=\"" << kScaleStep
+                    << "\" height=\"" << kSwatch << "\" fill=\"" << SvgStyle::shareFill(step) << "\"/>\n";
+                text(out, left + kScaleStep / 2.0, top + kSwatch + 12, SvgStyle::shareLabel(step),
+                     "class=\"axis\" text-anchor=\"middle\"");
+            }
+        }, SvgStyle::kNumShareSteps * kScaleStep);
+        if (countOf(counts.inBlocks, TileCategory::hole) > 0) {
+            legend.entry("block with a hole", [&](double x, double top) {
+                filledSwatch(out, x, top, "#ffffff");
+                filledSwatch(out, x + 3.5, top + 3.5, "none");
+                out << "  <rect x=\"" << px(x + 4) << "\" y=\"" << px(top + 4) << "\" width=\"6\" height=\"6\" fill=\""
+                    << SvgStyle::kHoleMarker << "\"/>\n";
+            });
+        }
+        if (countOf(counts.inBlocks, TileCategory::notAccessible) > 0) {
+            legend.entry("block with tiles not accessible", [&](double x, double top) {
+                out << "  <rect x=\"" << px(x + 1) << "\" y=\"" << px(top + 1) << "\" width=\"" << kSwatch - 2
+                    << "\" height=\"" << kSwatch - 2 << "\" fill=\"#ffffff\" stroke=\""
+                    << SvgStyle::kNotAccessibleMarker << "\" stroke-width=\"2\"/>\n";
+            });
+        }
+    }
+    legend.newLine();
+    return legend.y();
 }
 
 }  // namespace
 
-void SvgReport::write(std::ostream& out, const CheckReport& report)
+void SvgReport::write(std::ostream& out, const Picture& picture)
 {
+    std::vector<LevelDrawing> drawings;
+    std::vector<SvgLayout::Size> sizes;
+    for (const Dataset& dataset : picture.datasets) {
+        for (const Level& level : dataset.levels) {
+            drawings.push_back({&dataset, &level, {}, nullptr});
+            sizes.push_back({std::max(0, level.columns), std::max(0, level.rows)});
+        }
+    }
+    const std::vector<SvgLevelLayout> layouts = SvgLayout::plan(sizes);
+    PictureCounts counts;
+    double widest = 0;
+    int widestRow = 1;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        LevelDrawing& drawing = drawings[i];
+        drawing.layout = layouts[i];
+        drawing.counts.reset(
+            new BlockCounts(sizes[i].columns, sizes[i].rows, drawing.layout.blockSide, drawing.level->categoryAt));
+        const Counts& total = drawing.counts->total();
+        for (std::size_t c = 0; c < total.size(); ++c) {
+            counts.tiles[c] += total[c];
+            if (!drawing.layout.tileByTile)
+                counts.inBlocks[c] += total[c];
+        }
+        counts.anyBlocks = counts.anyBlocks || !drawing.layout.tileByTile;
+        widest = std::max(widest, drawing.gridWidth());
+        widestRow = std::max(widestRow, sizes[i].rows);
+    }
+
+    // Row numbers and the "row" and "col" captions fit left of the grids.
+    const double gridX = kMargin + std::max(28.0, digitsOf(widestRow - 1) * kAxisDigitWidth + 10);
+    const std::string title =
+        picture.database + ": " + std::to_string(sumOf(counts.tiles)) + " tiles, " + countsLabel(counts.tiles);
+    double widestText = kMargin + title.size() * kTitleCharWidth;
+    for (const LevelDrawing& drawing : drawings)
+        widestText = std::max(widestText, gridX + levelLabel(drawing).size() * kLegendCharWidth);
+    const int width = std::max({kMinWidth, static_cast<int>(std::ceil(gridX + widest)) + 2 * kMargin,
+                                static_cast<int>(std::ceil(widestText)) + kMargin});
+
     // The height is known once everything is drawn.
     std::ostringstream body;
     int y = kMargin;
-    std::ostringstream summary;
-    summary << report.database << ": " << report.numFound() << " of " << report.numTiles() << " tiles found, "
-            << report.numMissing() << " missing";
-    text(body, kMargin, y + 16, summary.str(), "class=\"title\"");
+    text(body, kMargin, y + 16, title, "class=\"title\"");
     y += kLineHeight + 8;
-    swatch(body, kMargin, y + 12, kPresentColour, "present");
-    swatch(body, kMargin + 100, y + 12, kMissingColour, "missing");
-    text(body, kMargin + 200, y + 12, "column 0 at the left, row 0 at the bottom", "class=\"legend\"");
-    y += kLineHeight + 10;
-    for (const DatasetCheck& dataset : report.datasets) {
+    y = drawLegend(body, counts, width, y + 12);
+    std::size_t next = 0;
+    for (const Dataset& dataset : picture.datasets) {
         std::string heading = "dataset " + dataset.name;
         if (!dataset.title.empty())
             heading += ": " + dataset.title;
         text(body, kMargin, y + 16, heading, "class=\"dataset\"");
         y += kLineHeight + 6;
-        for (const LevelCheck& level : dataset.levels)
-            y += drawLevel(body, dataset.name, level, y);
+        for (std::size_t i = 0; i < dataset.levels.size(); ++i)
+            y += drawLevel(body, drawings[next++], gridX, y);
     }
 
-    const int width = pictureWidth(report);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << y << "\" viewBox=\"0 0 "
         << width << ' ' << y << "\">\n"
         << "  <style>text { font-family: sans-serif; fill: #212121; } .title { font-size: 16px; font-weight: bold; }"
-           " .dataset { font-size: 15px; font-weight: bold; } .level, .legend { font-size: 13px; }</style>\n"
-        << "  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << body.str() << "</svg>\n";
+           " .dataset { font-size: 15px; font-weight: bold; } .level, .legend { font-size: 13px; }"
+           " .scale { font-size: 12px; fill: #555555; } .axis { font-size: 11px; fill: #555555; }"
+           " .caption { font-style: italic; } .grid rect { stroke: #ffffff; stroke-width: 1px; }</style>\n";
+    if (countOf(counts.tiles, TileCategory::outsideData) > 0)
+        SvgStyle::writeDefs(out);
+    out << "  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" << body.str() << "</svg>\n";
 }
 
 }  // namespace tiles

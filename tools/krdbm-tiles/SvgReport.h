@@ -1,27 +1,47 @@
 #ifndef KRDBM_TILES_SVGREPORT_H
 #define KRDBM_TILES_SVGREPORT_H
 
+#include "TileCategory.h"
+
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace tiles {
 
-struct CheckReport;
-
-// The check report as a picture: per dataset and level a labelled grid with
-// one square per tile, present and missing tiles in two colours, column 0
-// on the left and row 0 at the bottom (the coverage's south-west corner).
+// A check's result as a picture: per dataset and level a labelled grid,
+// column 0 on the left and row 0 (the coverage's south edge) at the bottom,
+// column and row numbers along its axes.
 //
-// Each tile is one <rect> of class "tile present" or "tile missing" with
-// data-dataset, data-level, data-column and data-row attributes.
+// Small levels are drawn tile by tile: each tile one <rect> of class
+// "tile present", "tile missing", "tile missing hole", "tile outside" or
+// "tile not-accessible", with data-dataset, data-level, data-column and
+// data-row attributes and a tooltip. Larger ones are drawn in square blocks
+// of tiles, coloured by their share of missing tiles; each level states its
+// scale. The legend shows the categories the picture uses. The file stays
+// a few megabytes whatever the pyramid's size.
 class SvgReport {
 public:
-    // More tiles than this are not drawn.
-    static const unsigned long long kMaxTiles = 262144;
+    struct Level {
+        int level = 0;
+        std::string name;
+        int columns = 0;
+        int rows = 0;
+        TileCategoryAt categoryAt;
+    };
 
-    static const char* const kPresentColour;
-    static const char* const kMissingColour;
+    struct Dataset {
+        std::string name;
+        std::string title;
+        std::vector<Level> levels;
+    };
 
-    static void write(std::ostream& out, const CheckReport& report);
+    struct Picture {
+        std::string database;
+        std::vector<Dataset> datasets;
+    };
+
+    static void write(std::ostream& out, const Picture& picture);
 };
 
 }  // namespace tiles

@@ -1,0 +1,181 @@
+#include "SvgReport.h"
+#include "SvgStyle.h"
+#include "SyntheticPyramid.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using tiles::SvgReport;
+using tiles::SvgStyle;
+using tiles::TileCategory;
+
+namespace {
+
+const std::size_t kFiveMegabytes = 5u * 1000u * 1000u;
+
+std::string svgOf(const SvgReport::Picture& picture)
+{
+    std::ostringstream out;
+    SvgReport::write(out, picture);
+    return out.str();
+}
+
+// One dataset "d" of one level drawn from a function.
+SvgReport::Picture oneLevel(int columns, int rows, tiles::TileCategoryAt categoryAt)
+{
+    SvgReport::Level level;
+    level.level = 3;
+    level.name = "L03";
+    level.columns = columns;
+    level.rows = rows;
+    level.categoryAt = std::move(categoryAt);
+    SvgReport::Dataset dataset;
+    dataset.name = "d";
+    dataset.levels.push_back(std::move(level));
+    SvgReport::Picture picture;
+    picture.database = "db";
+    picture.datasets.push_back(std::move(dataset));
+    return picture;
+}
+
+std::vector<std::smatch> matchesOf(const std::string& text, const std::regex& regex)
+{
+    return {std::sregex_iterator(text.begin(), text.end(), regex), std::sregex_iterator()};
+}
+
+bool hasLegendEntry(const std::string& svg, const std::string& label)
+{
+    return svg.find("class=\"legend\">" + label + "</text>") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(SvgReport, SmallLevelIsDrawnTileByTileWithItsCategories)
+{
+    // Row 0 holds each category once, row 1 is present.
+    const std::string svg = svgOf(oneLevel(5, 2, [](int column, int row) {
+        return row == 0 ? static_cast<TileCategory>(column) : TileCategory::present;
+    }));
+    const std::regex tile("<rect class=\"tile ([a-z -]+)\" x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]* fill=\"([^\"]+)\""
+                          " data-dataset=\"d\" data-level=\"3\" data-column=\"([0-9])\" data-row=\"([0-9])\">"
+                          "<title>d level 3 tile \\(\\5, \\6\\): ([^<]+)</title></rect>");
+    const std::vector<std::smatch> tiles = matchesOf(svg, tile);
+    ASSERT_EQ(10u, tiles.size()) << svg;
+    double rowZeroY = -1;
+    double rowOneY = -1;
+    for (const std::smatch& match : tiles) {
+        const int column = std::stoi(match[5]);
+        const int row = std::stoi(match[6]);
+        SCOPED_TRACE(match.str());
+        const SvgStyle::Category& style = SvgStyle::of(row == 0 ? static_cast<TileCategory>(column) : TileCategory::present);
+        EXPECT_EQ(style.classes, match[1].str());
+        EXPECT_EQ(style.fill, match[4].str());
+        EXPECT_EQ(style.legend, match[7].str());
+        if (column == 0)
+            (row == 0 ? rowZeroY : rowOneY) = std::stod(match[3]);
+    }
+    EXPECT_GT(rowZeroY, rowOneY) << "row 0 is drawn at the bottom";
+    EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 5 x 2 tiles, 6 found, 3 missing (1 hole, 1 not "
+                                          "accessible), 1 outside the data extent</text>"));
+    EXPECT_NE(std::string::npos, svg.find("scale: 1 square = 1 tile"));
+    EXPECT_NE(std::string::npos, svg.find("<pattern id=\"outside\""));
+    EXPECT_EQ(std::string::npos, svg.find("class=\"blocks\"")) << "no blocks, so no share scale";
+}
+
+TEST(SvgReport, LegendShowsTheCategoriesUsedOnly)
+{
+    const struct {
+        const char* name;
+        std::vector<TileCategory> used;
+    } cases[] = {
+        {"complete", {TileCategory::present}},
+        {"some missing", {TileCategory::present, TileCategory::missing}},
+        {"holes", {TileCategory::present, TileCategory::hole}},
+        {"outside", {TileCategory::outsideData, TileCategory::present}},
+        {"not accessible", {TileCategory::notAccessible}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TileCategory> used = c.used;
+        const std::string svg = svgOf(oneLevel(4, 4, [used](int column, int row) {
+            return used[static_cast<std::size_t>(column + row) % used.size()];
+        }));
+        for (int i = 0; i < tiles::kNumTileCategories; ++i) {
+            const auto category = static_cast<TileCategory>(i);
+            const bool isUsed = std::find(used.begin(), used.end(), category) != used.end();
+            EXPECT_EQ(isUsed, hasLegendEntry(svg, SvgStyle::of(category).legend)) << SvgStyle::of(category).legend;
+        }
+        const bool outside = std::find(used.begin(), used.end(), TileCategory::outsideData) != used.end();
+        EXPECT_EQ(outside, svg.find("<pattern id=\"outside\"") != std::string::npos);
+    }
+}
+
+TEST(SvgReport, LevelOf4096By4096TilesIsDrawnInBlocksUnderFiveMegabytes)
+{
+    const std::string svg = svgOf(syntheticpyramid::realistic(4096));
+    EXPECT_LT(svg.size(), kFiveMegabytes);
+    const std::regex level12("level 12 \\(L12\\): 4096 x 4096 tiles, [0-9]+ found, [0-9]+ missing \\([0-9]+ holes, "
+                             "[0-9]+ not accessible\\), [0-9]+ outside the data extent</text>\n"
+                             "  <text [^>]*>scale: 1 block = ([0-9]+) x \\1 tiles</text>");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(svg, match, level12));
+    const int side = std::stoi(match[1]);
+    EXPECT_GE(side, 32);
+    EXPECT_LE(4096 / side, 128) << "blocks across";
+    // Column numbers along the axis, on block edges.
+    EXPECT_NE(std::string::npos, svg.find(">" + std::to_string(4096 - 8 * side) + "</text>"));
+    for (const char* legend : {"blocks, by their share of missing tiles:", "block with a hole",
+                               "block with tiles not accessible"})
+        EXPECT_NE(std::string::npos, svg.find(legend)) << legend;
+    EXPECT_EQ(std::string::npos, svg.find("data-level=\"12\" data-column")) << "no tile of level 12 on its own";
+    // The small levels keep their tiles.
+    EXPECT_NE(std::string::npos, svg.find("data-dataset=\"square\" data-level=\"2\" data-column=\"3\" data-row=\"3\""));
+}
+
+TEST(SvgReport, FileStaysUnderFiveMegabytesAtWorst)
+{
+    EXPECT_LT(svgOf(syntheticpyramid::worstCase(4096)).size(), kFiveMegabytes);
+
+    // Many datasets of many levels.
+    SvgReport::Picture many;
+    const SvgReport::Picture one = syntheticpyramid::worstCase(256);
+    for (int i = 0; i < 40; ++i)
+        many.datasets.insert(many.datasets.end(), one.datasets.begin(), one.datasets.end());
+    EXPECT_LT(svgOf(many).size(), kFiveMegabytes);
+}
+
+TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
+{
+    // 1024 x 1024 tiles, missing only at the south-west and north-east
+    // corners.
+    const std::string svg = svgOf(oneLevel(1024, 1024, [](int column, int row) {
+        const bool southWest = column == 0 && row == 0;
+        const bool northEast = column == 1023 && row == 1023;
+        return southWest || northEast ? TileCategory::missing : TileCategory::present;
+    }));
+    std::smatch frame;
+    ASSERT_TRUE(std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
+                                                         "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+    const double left = std::stod(frame[1]) + 0.5;
+    const double top = std::stod(frame[2]) + 0.5;
+    const double right = left + std::stod(frame[3]) - 1;
+    const double bottom = top + std::stod(frame[4]) - 1;
+    // The two blocks with a missing tile, their share the smallest step.
+    std::smatch path;
+    const std::string partial = "<path class=\"share-1\" fill=\"" + std::string(SvgStyle::shareFill(1)) + "\" d=\"";
+    ASSERT_TRUE(std::regex_search(svg, path, std::regex(partial + "([^\"]*)\"/>"))) << svg.substr(0, 3000);
+    const std::string d = path[1];
+    const std::vector<std::smatch> runs = matchesOf(d, std::regex("M([0-9.]+) ([0-9.]+)H([0-9.]+)V([0-9.]+)H"));
+    ASSERT_EQ(2u, runs.size()) << d;
+    const bool southWestFirst = std::stod(runs[0][1]) < std::stod(runs[1][1]);
+    const std::smatch& southWest = runs[southWestFirst ? 0 : 1];
+    const std::smatch& northEast = runs[southWestFirst ? 1 : 0];
+    EXPECT_DOUBLE_EQ(left, std::stod(southWest[1]));
+    EXPECT_DOUBLE_EQ(bottom, std::stod(southWest[4]));
+    EXPECT_DOUBLE_EQ(top, std::stod(northEast[2]));
+    EXPECT_DOUBLE_EQ(right, std::stod(northEast[3]));
+}

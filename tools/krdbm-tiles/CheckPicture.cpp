@@ -1,0 +1,32 @@
+#include "CheckPicture.h"
+#include "CheckReport.h"
+
+namespace tiles {
+
+SvgReport::Picture CheckPicture::of(const CheckReport& report)
+{
+    SvgReport::Picture picture;
+    picture.database = report.database;
+    for (const DatasetCheck& dataset : report.datasets) {
+        SvgReport::Dataset drawn;
+        drawn.name = dataset.name;
+        drawn.title = dataset.title;
+        for (const LevelCheck& level : dataset.levels) {
+            SvgReport::Level tiles;
+            tiles.level = level.level;
+            tiles.name = level.name;
+            tiles.columns = level.columns;
+            tiles.rows = level.rows;
+            tiles.categoryAt = [&level](int column, int row) {
+                if (level.isFound(column, row))
+                    return TileCategory::present;
+                return level.isNotAccessible(column, row) ? TileCategory::notAccessible : TileCategory::missing;
+            };
+            drawn.levels.push_back(std::move(tiles));
+        }
+        picture.datasets.push_back(std::move(drawn));
+    }
+    return picture;
+}
+
+}  // namespace tiles
