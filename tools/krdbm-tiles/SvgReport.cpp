@@ -22,7 +22,7 @@ const int kSwatch = 14;
 // Rough widths of the fonts used, for spacing labels without measuring.
 const double kAxisDigitWidth = 6.5;
 const double kLegendCharWidth = 7.2;
-const double kTitleCharWidth = 9.0;
+const double kTitleCharWidth = 10.0;
 // The width of one step of the legend's share scale.
 const int kScaleStep = 52;
 
@@ -248,7 +248,8 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
     std::array<std::ostringstream, SvgStyle::kNumShareSteps + 1> fills;
     std::ostringstream holes;
     std::ostringstream notAccessible;
-    const double marker = std::max(2.0, std::round(cell * 0.45));
+    // Large enough to see, with a border of the block's colour around it.
+    const double marker = std::max(1.0, std::min<double>(std::round(cell * 0.5), std::max(3, cell - 2)));
     const double ringWidth = std::max(1.0, std::round(cell / 6.0));
 
     auto columnX = [&](long long column) { return gridX + std::min<long long>(column, level.columns) * tile; };
@@ -423,8 +424,7 @@ int drawLegend(std::ostream& out, const PictureCounts& counts, int width, int y)
         }, SvgStyle::kNumShareSteps * kScaleStep);
         if (countOf(counts.inBlocks, TileCategory::hole) > 0) {
             legend.entry("block with a hole", [&](double x, double top) {
-                filledSwatch(out, x, top, "#ffffff");
-                filledSwatch(out, x + 3.5, top + 3.5, "none");
+                filledSwatch(out, x, top, SvgStyle::shareFill(1));
                 out << "  <rect x=\"" << px(x + 4) << "\" y=\"" << px(top + 4) << "\" width=\"6\" height=\"6\" fill=\""
                     << SvgStyle::kHoleMarker << "\"/>\n";
             });
