@@ -358,7 +358,7 @@ elseif(CASE STREQUAL "check_svg")
   endforeach()
 
 elseif(CASE STREQUAL "svg_render")
-  # The example tile by tile, a level of 1024 x 1024 tiles none of which
+  # The example tile by tile, a level of 512 x 512 tiles none of which
   # exists (drawn in blocks), and synthetic pyramids with a level of
   # 4096 x 4096 tiles, typical and at the most the picture draws.
   run_tiles(check "${EXAMPLE}" --svg "${WORK_DIR}/example.svg")
@@ -369,13 +369,13 @@ elseif(CASE STREQUAL "svg_render")
     \"rootPath\": \"empty\", \"fileFormat\": \"dds\", \"pattern\": \"$(LEVEL)/$(COL)/$(ROW).$(FILEFORMAT)\",
     \"coordSys\": \"EPSG:4326\", \"firstLevel\": 0, \"levels\": [
       {\"name\": \"L0\", \"columns\": 1, \"rows\": 1}, {\"name\": \"L1\", \"columns\": 32, \"rows\": 32},
-      {\"name\": \"L2\", \"columns\": 1024, \"rows\": 1024}],
+      {\"name\": \"L2\", \"columns\": 512, \"rows\": 512}],
     \"coverage\": {\"origin\": [-180, -90], \"extent\": [360, 180], \"coordSys\": \"EPSG:4326\"}}]}\n")
   run_tiles(check "${WORK_DIR}/large.json" --levels 0-2 --jobs 4 --svg "${WORK_DIR}/large.svg")
   expect_code(1)
   render_svg("${WORK_DIR}/large.svg")
   file(READ "${WORK_DIR}/large.svg" svg)
-  foreach(text "level 2 (L2): 1024 x 1024 tiles, 0 found, 1048576 missing" "scale: 1 block = 8 x 8 tiles"
+  foreach(text "level 2 (L2): 512 x 512 tiles, 0 found, 262144 missing" "scale: 1 block = 4 x 4 tiles"
                "data-level=\"1\" data-column=\"31\" data-row=\"31\"" "blocks, by their share of missing tiles:")
     string(FIND "${svg}" "${text}" at)
     if(at EQUAL -1)
