@@ -22,8 +22,8 @@ lxRecordFile::lxRecordFile() : m_database(nullptr) {}
 
 lxRecordFile::~lxRecordFile()
 {
-    for (lxGridDataset* gridDataset : m_gridDatasets)
-        gridDataset->unref();
+    for (const Entry& entry : m_entries)
+        entry.gridDataset->unref();
     if (m_database)
         m_database->unref();
 }
@@ -56,33 +56,48 @@ lxDatabase* lxRecordFile::getDatabase() const
 
 int lxRecordFile::getNumGridDatasets() const
 {
-    return static_cast<int>(m_gridDatasets.size());
+    return static_cast<int>(m_entries.size());
 }
 
 lxGridDataset* lxRecordFile::getGridDataset(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_gridDatasets.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size())
         return nullptr;
-    return m_gridDatasets[static_cast<std::size_t>(index)];
+    return m_entries[static_cast<std::size_t>(index)].gridDataset;
+}
+
+bool lxRecordFile::getDataExtent(int index, lxDataExtent* extent) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size())
+        return false;
+    const Entry& entry = m_entries[static_cast<std::size_t>(index)];
+    if (!entry.hasDataExtent)
+        return false;
+    if (extent)
+        *extent = entry.dataExtent;
+    return true;
 }
 
 lxGridDataset* lxRecordFile::findGridDataset(const char* name) const
 {
     if (!name)
         return nullptr;
-    for (lxGridDataset* gridDataset : m_gridDatasets) {
-        if (std::strcmp(gridDataset->datasetName().c_str(), name) == 0)
-            return gridDataset;
+    for (const Entry& entry : m_entries) {
+        if (std::strcmp(entry.gridDataset->datasetName().c_str(), name) == 0)
+            return entry.gridDataset;
     }
     return nullptr;
 }
 
-bool lxRecordFile::addGridDataset(lxGridDataset* gridDataset)
+bool lxRecordFile::addGridDataset(lxGridDataset* gridDataset, const lxDataExtent* dataExtent)
 {
     if (!gridDataset)
         return false;
+    Entry entry{gridDataset, dataExtent != nullptr, lxDataExtent{0.0, 0.0, 0.0, 0.0}};
+    if (dataExtent)
+        entry.dataExtent = *dataExtent;
     try {
-        m_gridDatasets.push_back(gridDataset);
+        m_entries.push_back(entry);
     } catch (...) {
         return false;
     }

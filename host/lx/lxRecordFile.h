@@ -10,6 +10,17 @@
 class lxDatabase;
 class lxGridDataset;
 
+// Where a dataset holds data, from the optional "dataExtent" of its record:
+// origin and extent in units of the grid's coordinate system, as in its
+// coverage. A fact for the tools that check a database; the module never
+// sees it, so it stays with the record file rather than in the grid record.
+struct lxDataExtent {
+    double originX;
+    double originY;
+    double extentX;
+    double extentY;
+};
+
 // A record file read into tile metadata records: one database and its grid
 // datasets, each grid with its layout, level list, coverage and coordinate
 // system records. The file object holds a counted reference to every
@@ -33,6 +44,14 @@ public:
     lxGridDataset* getGridDataset(int index) const;
     // The grid record whose dataset name is `name`; null if there is none.
     lxGridDataset* findGridDataset(const char* name) const;
+    // The data extent of the grid at `index` (the index of getGridDataset):
+    // true and `*extent` set when its record gives one; false, `*extent`
+    // untouched, when it gives none or `index` is out of range.
+    //
+    // krdbm-tiles reaches it through its session, which lists the grids in
+    // file order: session.records().getDataExtent(i, &extent) belongs to
+    // session.dataset(i).
+    bool getDataExtent(int index, lxDataExtent* extent) const;
 
     lxRecordFile(const lxRecordFile&) = delete;
     lxRecordFile& operator=(const lxRecordFile&) = delete;
@@ -44,12 +63,19 @@ private:
     friend class lxRecordFileReader;
 
     lxRecordFile();
-    // Takes a counted reference; false when the list cannot grow.
-    bool addGridDataset(lxGridDataset* gridDataset);
+    struct Entry {
+        lxGridDataset* gridDataset;
+        bool hasDataExtent;
+        lxDataExtent dataExtent;
+    };
+
+    // Takes a counted reference to the grid, with its data extent when
+    // `dataExtent` is not null; false when the list cannot grow.
+    bool addGridDataset(lxGridDataset* gridDataset, const lxDataExtent* dataExtent);
     void setDatabase(lxDatabase* database);
 
     lxDatabase* m_database;
-    std::vector<lxGridDataset*, zuAllocSTL<lxGridDataset*>> m_gridDatasets;
+    std::vector<Entry, zuAllocSTL<Entry>> m_entries;
 };
 
 #endif

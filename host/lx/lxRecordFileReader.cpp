@@ -198,6 +198,30 @@ void readPair(const Json& value, const std::string& path, double* x, double* y)
     *y = asNumber(value[1], indexed(path, 1));
 }
 
+// A number as the file would write it: the shortest text that reads back
+// as the same double, with no ".0" after a whole number.
+std::string numberText(double value)
+{
+    std::string text = Json(value).dump();
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+        text.resize(text.size() - 2);
+    return text;
+}
+
+// The "origin" and "extent" pairs of an area, the extent above 0.
+lxDataExtent readArea(const Json& object, const std::string& path)
+{
+    lxDataExtent area{0.0, 0.0, 0.0, 0.0};
+    readPair(require(object, path, "origin"), join(path, "origin"), &area.originX, &area.originY);
+    const std::string extentPath = join(path, "extent");
+    readPair(require(object, path, "extent"), extentPath, &area.extentX, &area.extentY);
+    if (!(area.extentX > 0.0))
+        fail(indexed(extentPath, 0), "must be greater than 0, got " + numberText(area.extentX));
+    if (!(area.extentY > 0.0))
+        fail(indexed(extentPath, 1), "must be greater than 0, got " + numberText(area.extentY));
+    return area;
+}
+
 bool isAbsoluteDirectory(const std::string& directory)
 {
     if (directory[0] == '/' || directory[0] == '\\')
@@ -301,6 +325,11 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
     for (std::size_t i = 0; i < datasets.size(); ++i) {
         const std::string path = indexed("datasets", i);
         Held<lxGridDataset> grid = Held<lxGridDataset>::adopt(readGridDataset(datasets[i], path));
+        lxDataExtent dataExtent{0.0, 0.0, 0.0, 0.0};
+        const Json* extentValue = find(datasets[i], "dataExtent");
+        if (extentValue)
+            dataExtent = readDataExtent(*extentValue, join(path, "dataExtent"),
+                                        *grid->getLayout()->getCoverage());
         for (int earlier = 0; earlier < file.getNumGridDatasets(); ++earlier) {
             if (std::strcmp(file.getGridDataset(earlier)->datasetName().c_str(),
                             grid->datasetName().c_str()) == 0)
@@ -308,7 +337,7 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
                                              "\" is already the name of " +
                                              indexed("datasets", static_cast<std::size_t>(earlier)));
         }
-        if (!file.addGridDataset(grid.get()))
+        if (!file.addGridDataset(grid.get(), extentValue ? &dataExtent : nullptr))
             throw std::bad_alloc();
     }
 }
@@ -318,7 +347,7 @@ lxGridDataset* lxRecordFileReader::readGridDataset(const Json& object, const std
     expectObject(object, path);
     checkFields(object, path,
                 {"name", "title", "volume", "rootPath", "searchDirectories", "fileFormat", "pattern",
-                 "coordSys", "firstLevel", "levels", "coverage"});
+                 "coordSys", "firstLevel", "levels", "coverage", "dataExtent"});
 
     Held<lxGridDataset> grid(new lxGridDataset);
     const std::string name = asNonEmptyString(require(object, path, "name"), join(path, "name"));
@@ -447,25 +476,33 @@ lxCoverage* lxRecordFileReader::readCoverage(const Json& object, const std::stri
 {
     expectObject(object, path);
     checkFields(object, path, {"origin", "extent", "coordSys"});
-    double originX = 0.0;
-    double originY = 0.0;
-    double extentX = 0.0;
-    double extentY = 0.0;
-    readPair(require(object, path, "origin"), join(path, "origin"), &originX, &originY);
-    const std::string extentPath = join(path, "extent");
-    readPair(require(object, path, "extent"), extentPath, &extentX, &extentY);
-    if (!(extentX > 0.0))
-        fail(indexed(extentPath, 0), "must be greater than 0, got " + Json(extentX).dump());
-    if (!(extentY > 0.0))
-        fail(indexed(extentPath, 1), "must be greater than 0, got " + Json(extentY).dump());
+    const lxDataExtent area = readArea(object, path);
 
     Held<lxCoverage> coverage(new lxCoverage);
-    coverage->set(originX, originY, extentX, extentY);
+    coverage->set(area.originX, area.originY, area.extentX, area.extentY);
     if (find(object, "coordSys")) {
         Held<lxCoordSys> coordSys = Held<lxCoordSys>::adopt(readCoordSys(object, path));
         coverage->setCoordSys(coordSys.get());
     }
     return coverage.release();
+}
+
+lxDataExtent lxRecordFileReader::readDataExtent(const Json& object, const std::string& path,
+                                                const lxCoverage& coverage) const
+{
+    expectObject(object, path);
+    checkFields(object, path, {"origin", "extent"});
+    const lxDataExtent area = readArea(object, path);
+    // Touching edges leave no tile with data: the areas must share more.
+    const bool overlaps = area.originX < coverage.getOriginX() + coverage.getExtentX() &&
+                          coverage.getOriginX() < area.originX + area.extentX &&
+                          area.originY < coverage.getOriginY() + coverage.getExtentY() &&
+                          coverage.getOriginY() < area.originY + area.extentY;
+    if (!overlaps)
+        fail(path, "lies outside the coverage (origin (" + numberText(coverage.getOriginX()) + ", " +
+                       numberText(coverage.getOriginY()) + "), extent (" + numberText(coverage.getExtentX()) +
+                       ", " + numberText(coverage.getExtentY()) + "))");
+    return area;
 }
 
 lxCoordSys* lxRecordFileReader::readCoordSys(const Json& object, const std::string& path) const

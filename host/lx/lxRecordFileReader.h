@@ -10,6 +10,7 @@ class lxCoverage;
 class lxGridDataset;
 class lxLevelList;
 class lxRecordFile;
+struct lxDataExtent;
 
 // Reads one record file into a new lxRecordFile: the worker behind
 // lxRecordFile::load, private to the tile metadata library. Every error
@@ -36,6 +37,8 @@ private:
     lxLevelList* readLevelArray(const Json& levels, const std::string& path, int firstLevel) const;
     lxLevelList* readCompactLevels(const Json& levels, const std::string& path, int firstLevel) const;
     lxCoverage* readCoverage(const Json& object, const std::string& path) const;
+    // A dataset's "dataExtent": an area that overlaps the grid's coverage.
+    lxDataExtent readDataExtent(const Json& object, const std::string& path, const lxCoverage& coverage) const;
     lxCoordSys* readCoordSys(const Json& object, const std::string& path) const;
     // A relative directory made absolute against the record file's folder;
     // an empty or absolute one as it is.

@@ -38,6 +38,8 @@ public:
     const std::string& modulePath() const;
     const char* databaseName() const;
     krDBMDatabase& database() const { return *m_database; }
+    // The loaded record file; its grid `i` is the record of dataset(i).
+    const lxRecordFile& records() const { return *m_records; }
 
     int numDatasets() const { return static_cast<int>(m_entries.size()); }
     HostGridDataset& dataset(int index) const;

@@ -39,7 +39,8 @@ const char* const kGoodFile = R"json({
         {"name": "coarse", "columns": 2, "rows": 1},
         {"name": "fine", "columns": 4, "rows": 3}
       ],
-      "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"}
+      "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"},
+      "dataExtent": {"origin": [10, -20], "extent": [45, 35.5]}
     },
     {
       "name": "imagery",
@@ -164,6 +165,19 @@ TEST_F(lxRecordFileTest, ReadsEveryFieldOfAFullFile)
     ASSERT_NE(nullptr, coverage->getCoordSys());
     EXPECT_STREQ("EPSG:4326", coverage->getCoordSys()->getName());
 
+    lxDataExtent dataExtent{0, 0, 0, 0};
+    ASSERT_TRUE(file->getDataExtent(0, &dataExtent));
+    EXPECT_EQ(10.0, dataExtent.originX);
+    EXPECT_EQ(-20.0, dataExtent.originY);
+    EXPECT_EQ(45.0, dataExtent.extentX);
+    EXPECT_EQ(35.5, dataExtent.extentY);
+    // A grid without one, and indices out of range, leave it as it was.
+    dataExtent.originX = 99.0;
+    EXPECT_FALSE(file->getDataExtent(1, &dataExtent));
+    EXPECT_FALSE(file->getDataExtent(-1, &dataExtent));
+    EXPECT_FALSE(file->getDataExtent(2, &dataExtent));
+    EXPECT_EQ(99.0, dataExtent.originX);
+
     // On a volume the root path is the volume's, not the record file's.
     const lxGridDataset* imagery = file->getGridDataset(1);
     EXPECT_STREQ("E:", imagery->volume().c_str());
@@ -260,6 +274,16 @@ TEST_F(lxRecordFileTest, ABadFieldIsNamedByItsPathAndNothingIsLeftBehind)
          "must be a number, not a string"},
         {R"("coverage": {"origin": [0, 0], "extent": [1.5, 2.5]})", R"("coverage": [])",
          "datasets[1].coverage", "must be an object, not an array"},
+        {R"("extent": [45, 35.5])", R"("extent": [45, -1])", "datasets[0].dataExtent.extent[1]",
+         "must be greater than 0, got -1"},
+        {R"("origin": [10, -20], )", "", "datasets[0].dataExtent.origin", "missing"},
+        {R"("extent": [45, 35.5]})", R"("extent": [45, 35.5], "coordSys": "EPSG:4326"})",
+         "datasets[0].dataExtent.coordSys", "unknown field"},
+        {R"("dataExtent": {"origin": [10, -20], "extent": [45, 35.5]})", R"("dataExtent": [10, -20, 45, 35.5])",
+         "datasets[0].dataExtent", "must be an object, not an array"},
+        // Only touching the coverage's east edge: no tile holds data.
+        {R"("origin": [10, -20])", R"("origin": [180, -20])", "datasets[0].dataExtent",
+         "lies outside the coverage (origin (-180, -90), extent (360, 180))"},
         {R"("name": "imagery")", R"("name": "elevation")", "datasets[1].name",
          "\"elevation\" is already the name of datasets[0]"},
         {R"("name": "imagery")", R"("name": "")", "datasets[1].name", "must not be empty"},
