@@ -7,8 +7,17 @@
 #include "lxLevel.h"
 #include "lxLevelList.h"
 #include "lxRecordFile.h"
+#include "zuPrintable.h"
 
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -28,6 +37,16 @@ using Json = nlohmann::json;
 // More levels than any pyramid of int-sized tile counts can have.
 const int kMaxLevels = 64;
 
+// Bounds on what a file can make the loader build, far beyond any real
+// database (a few datasets of up to 64 levels), so that the memory a file
+// takes stays in tens of megabytes whatever it holds: the bytes read, the
+// nesting of the JSON text (a record needs 5 levels), the levels of all
+// datasets together, and the prefix the compact form repeats in every name.
+const std::size_t kMaxFileSize = std::size_t(1) << 20;
+const int kMaxNesting = 16;
+const int kMaxLevelsInAll = 65536;
+const std::size_t kMaxNamePrefix = 64;
+
 // A field that is missing, mistyped or out of range; `path` names it.
 struct FieldError {
     std::string path;
@@ -39,9 +58,9 @@ struct FieldError {
     throw FieldError{path, message};
 }
 
-std::string join(const std::string& path, const char* key)
+std::string join(const std::string& path, const std::string& key)
 {
-    return path.empty() ? std::string(key) : path + "." + key;
+    return path.empty() ? key : path + "." + key;
 }
 
 std::string indexed(const std::string& path, std::size_t index)
@@ -124,7 +143,7 @@ void checkFields(const Json& object, const std::string& path, std::initializer_l
         for (const char* key : known)
             found = found || member.key() == key;
         if (!found)
-            fail(join(path, member.key().c_str()), "unknown field");
+            fail(join(path, member.key()), "unknown field");
     }
 }
 
@@ -145,7 +164,11 @@ const Json& require(const Json& object, const std::string& path, const char* key
 std::string asString(const Json& value, const std::string& path)
 {
     expect(value.is_string(), value, path, "a string");
-    return value.get<std::string>();
+    std::string text = value.get<std::string>();
+    // The records keep zero-terminated texts: "\u0000" would cut it short.
+    if (text.find('\0') != std::string::npos)
+        fail(path, "must not hold the character U+0000, got \"" + text + "\"");
+    return text;
 }
 
 std::string asNonEmptyString(const Json& value, const std::string& path)
@@ -246,23 +269,144 @@ std::string parseMessage(const char* what)
     return text ? std::string(text + 2) : std::string(what);
 }
 
-// The error as one line: field names and values come from the file and may
-// hold control characters (a JSON "\n" in a key), written here as \u00XX.
-std::string oneLine(const std::string& text)
+// "line L, column C" of the byte at `offset` (both from 1), as the JSON
+// parser's messages count them.
+std::string positionText(const std::string& text, std::size_t offset)
 {
-    std::string line;
-    for (const char c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned int>(byte));
-            line += escape;
-        } else {
-            line += c;
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
         }
     }
-    return line;
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
+
+// The JSON text is not valid JSON; the message is complete.
+struct JsonError {
+    std::string message;
+};
+
+// Builds the document as nlohmann's own parser does, and also bounds the
+// nesting and reports every error with its position: nlohmann gives none
+// for a number too large for a double.
+class RecordSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
+    RecordSax(Json& document, const std::string& text) : Base(document, true), m_text(text), m_depth(0) {}
+
+    bool start_object(std::size_t elements)
+    {
+        enter();
+        return Base::start_object(elements);
+    }
+    bool start_array(std::size_t elements)
+    {
+        enter();
+        return Base::start_array(elements);
+    }
+    bool end_object()
+    {
+        --m_depth;
+        return Base::end_object();
+    }
+    bool end_array()
+    {
+        --m_depth;
+        return Base::end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string&, const Exception& error)
+    {
+        const std::string message = parseMessage(error.what());
+        // A syntax error's message names its position already.
+        if (error.id / 100 == 1)
+            throw JsonError{message};
+        // The position is the byte after the value that failed.
+        throw JsonError{"parse error at " + positionText(m_text, position > 0 ? position - 1 : 0) + ": " +
+                        message};
+    }
+
+private:
+    void enter()
+    {
+        if (++m_depth > kMaxNesting)
+            fail("", "arrays and objects nest more than " + std::to_string(kMaxNesting) +
+                         " deep (a record file needs 5)");
+    }
+
+    const std::string& m_text;
+    int m_depth;
+};
+
+// The file's text as a document, with JSON comments allowed.
+Json parseDocument(const std::string& text)
+{
+    // nlohmann stops at a NUL byte as at the end of the text and would let
+    // whatever follows it pass unread.
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        throw JsonError{"parse error at " + positionText(text, nul) + ": a NUL byte, which JSON text may not hold"};
+    Json document;
+    RecordSax sax(document, text);
+    Json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true, true);
+    return document;
+}
+
+// What the file is when it is not a regular file; null when it is none of
+// the kinds named here.
+const char* fileKind(const struct stat& status)
+{
+    if (S_ISDIR(status.st_mode))
+        return "a directory";
+    if (S_ISCHR(status.st_mode))
+        return "a character device";
+#ifdef S_ISFIFO
+    if (S_ISFIFO(status.st_mode))
+        return "a FIFO (named pipe)";
+#endif
+#ifdef S_ISBLK
+    if (S_ISBLK(status.st_mode))
+        return "a block device";
+#endif
+#ifdef S_ISSOCK
+    if (S_ISSOCK(status.st_mode))
+        return "a socket";
+#endif
+    return nullptr;
+}
+
+[[noreturn]] void failTooLarge(const std::string& size)
+{
+    fail("", "is " + size + " bytes long; a record file may have at most " + std::to_string(kMaxFileSize) +
+                 " (1 MiB)");
+}
+
+void checkRegularFile(const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode)) {
+        const char* kind = fileKind(status);
+        fail("", kind ? std::string("is ") + kind + ", not a regular file" : "is not a regular file");
+    }
+    if (static_cast<unsigned long long>(status.st_size) > kMaxFileSize)
+        failTooLarge(std::to_string(static_cast<unsigned long long>(status.st_size)));
+}
+
+// Closes a file descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~Descriptor() { ::close(m_descriptor); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
 
 }  // namespace
 
@@ -272,40 +416,71 @@ lxRecordFile* lxRecordFileReader::read()
 {
     m_error.clear();
     try {
-        const std::string text = readText();
-        const Json top = Json::parse(text, nullptr, true, true);
+        const Json top = parseDocument(readText());
         Held<lxRecordFile> file(new lxRecordFile);
         readDatabase(top, *file.get());
         return file.release();
     } catch (const FieldError& error) {
         m_error = m_path + ": " + (error.path.empty() ? "" : error.path + ": ") + error.message;
-    } catch (const Json::parse_error& error) {
-        m_error = m_path + ": invalid JSON: " + parseMessage(error.what());
+    } catch (const JsonError& error) {
+        m_error = m_path + ": invalid JSON: " + error.message;
     } catch (const std::bad_alloc&) {
         m_error = m_path + ": out of memory";
     } catch (const std::exception& error) {
         m_error = m_path + ": " + error.what();
     }
-    m_error = oneLine(m_error);
+    // Field names and values come from the file and may hold control
+    // characters (a JSON "\n" in a key) or, in the parser's quotes, bytes
+    // that are not UTF-8: the error stays one printable line.
+    m_error = zuPrintable::text(m_error);
     return nullptr;
 }
 
 std::string lxRecordFileReader::readText() const
 {
-    std::FILE* stream = std::fopen(m_path.c_str(), "rb");
-    if (!stream)
+    // Only a regular file of bounded size is read. Its kind is known before
+    // it is opened, as opening a FIFO waits for a writer; the open itself
+    // does not wait either, and the file opened is checked again in case it
+    // was replaced in between.
+    struct stat status;
+    if (::stat(m_path.c_str(), &status) != 0)
         fail("", std::string("cannot open the file (") + std::strerror(errno) + ")");
+    checkRegularFile(status);
+    int flags = O_RDONLY;
+#ifdef O_BINARY
+    flags |= O_BINARY;
+#endif
+#ifdef O_NONBLOCK
+    flags |= O_NONBLOCK;
+#endif
+#ifdef O_CLOEXEC
+    flags |= O_CLOEXEC;
+#endif
+    const Descriptor file(::open(m_path.c_str(), flags));
+    if (file.get() < 0)
+        fail("", std::string("cannot open the file (") + std::strerror(errno) + ")");
+    if (::fstat(file.get(), &status) != 0)
+        fail("", std::string("cannot read the file (") + std::strerror(errno) + ")");
+    checkRegularFile(status);
+
+    // Read until the end, or until the file has grown past the limit since
+    // it was checked.
     std::string text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
-        text.append(chunk, got);
-    const bool failed = std::ferror(stream) != 0;
-    const int readErrno = errno;
-    std::fclose(stream);
-    if (failed)
-        fail("", std::string("cannot read the file (") + std::strerror(readErrno) + ")");
-    return text;
+    text.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[16384];
+    for (;;) {
+        const auto got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("", std::string("cannot read the file (") + std::strerror(errno) + ")");
+        }
+        if (got == 0)
+            return text;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > kMaxFileSize)
+            failTooLarge("more than " + std::to_string(kMaxFileSize));
+    }
 }
 
 void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
@@ -322,6 +497,7 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
     expect(datasets.is_array(), datasets, "datasets", "an array");
     if (datasets.empty())
         fail("datasets", "must list at least one dataset");
+    int numLevels = 0;
     for (std::size_t i = 0; i < datasets.size(); ++i) {
         const std::string path = indexed("datasets", i);
         Held<lxGridDataset> grid = Held<lxGridDataset>::adopt(readGridDataset(datasets[i], path));
@@ -339,6 +515,11 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
         }
         if (!file.addGridDataset(grid.get(), extentValue ? &dataExtent : nullptr))
             throw std::bad_alloc();
+        numLevels += grid->getNumLevels();
+        if (numLevels > kMaxLevelsInAll)
+            fail(join(path, "levels"), "the datasets up to here have " + std::to_string(numLevels) +
+                                           " levels in all; a record file may have at most " +
+                                           std::to_string(kMaxLevelsInAll));
     }
 }
 
@@ -451,6 +632,9 @@ lxLevelList* lxRecordFileReader::readCompactLevels(const Json& levels, const std
     const int rows = asCount(require(levels, path, "rows"), join(path, "rows"));
     const Json* prefixValue = find(levels, "namePrefix");
     const std::string prefix = prefixValue ? asString(*prefixValue, join(path, "namePrefix")) : "L";
+    if (prefix.size() > kMaxNamePrefix)
+        fail(join(path, "namePrefix"), "must have at most " + std::to_string(kMaxNamePrefix) + " characters, got " +
+                                           std::to_string(prefix.size()));
 
     // Each level doubles the tile counts of the one before; the last level's
     // counts must still fit an int.
@@ -461,13 +645,21 @@ lxLevelList* lxRecordFileReader::readCompactLevels(const Json& levels, const std
                             " tiles along a side of the first level, doubled " +
                             std::to_string(doublings) + " times, exceed " + std::to_string(INT_MAX));
 
+    // Doubled level by level rather than shifted: counts of 0 may have up to
+    // 64 levels, and a shift by 32 or more is undefined.
     Held<lxLevelList> list(new lxLevelList);
+    int levelRows = rows;
+    int levelColumns = columns;
     for (int i = 0; i < count; ++i) {
         Held<lxLevel> level(new lxLevel);
         level->setName((prefix + std::to_string(firstLevel + i)).c_str());
-        level->setDimensions(rows << i, columns << i);
+        level->setDimensions(levelRows, levelColumns);
         if (!list->addLevel(level.get()))
             throw std::bad_alloc();
+        if (i + 1 < count) {
+            levelRows *= 2;
+            levelColumns *= 2;
+        }
     }
     return list.release();
 }

@@ -1,9 +1,11 @@
 #include "zuNotify.h"
+#include "zuPrintable.h"
 #include "zuTestingState.h"
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -37,8 +39,12 @@ void zuNotify::print(Level level, zuClassType*, const char* format, ...)
 
     zuTestingState::recordNotice(level, text);
     if (shown) {
+        // Notices quote names and paths from records: a control character
+        // in one must not reach the terminal (nor break the line).
+        char printable[kMaxNoticeLength];
+        zuPrintable::escape(text, std::strlen(text), printable, sizeof printable);
         std::lock_guard<std::mutex> lock(g_outputMutex);
-        std::fprintf(stderr, "%d: %s\n", static_cast<int>(level), text);
+        std::fprintf(stderr, "%d: %s\n", static_cast<int>(level), printable);
     }
 }
 

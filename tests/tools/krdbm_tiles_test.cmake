@@ -455,6 +455,38 @@ elseif(CASE STREQUAL "broken_record_files")
   expect_code(2)
   expect_text(ERR "krdbm-tiles: ${file}: datasets[0].pattern: missing\n")
 
+elseif(CASE STREQUAL "printable_text")
+  # Names with an escape (ESC 7), a bell and a C1 control (CSI): tables,
+  # headings, errors and notices show them escaped, never raw.
+  string(ASCII 27 esc)
+  string(ASCII 7 bell)
+  macro(expect_printable)
+    foreach(stream OUT ERR)
+      expect_no_text(${stream} "${esc}")
+      expect_no_text(${stream} "${bell}")
+    endforeach()
+  endmacro()
+  write_variant(file printable.json "${ROOT_FROM}" "${ROOT_TO}"
+    "\"name\": \"terrain\"" "\"name\": \"ter\\u001b7rain\""
+    "\"Terrain elevation\"" "\"Terrain\\u0007 elevation\""
+    "{\"name\": \"L01\"" "{\"name\": \"L\\u009b01\"")
+  run_tiles(info "${file}")
+  expect_code(0)
+  expect_text(OUT "dataset ter\\u001b7rain: Terrain\\u0007 elevation\n" "        1  L\\u009b01 ")
+  expect_printable()
+  run_tiles(check --levels 1 "${file}")
+  expect_code(1)
+  expect_text(OUT "dataset ter\\u001b7rain: Terrain\\u0007 elevation\n" "      1  L\\u009b01 ")
+  expect_printable()
+  run_tiles(resolve --dataset other "${file}" 0 0 0)
+  expect_code(2)
+  expect_text(ERR "(it has ter\\u001b7rain)")
+  expect_printable()
+  write_variant(file nowhere.json "\"rootPath\": \"data/terrain\"" "\"rootPath\": \"nowhere\\u001b7\"")
+  run_tiles(info "${file}")
+  expect_text(ERR "nowhere\\u001b7")
+  expect_printable()
+
 elseif(CASE STREQUAL "notice_threshold")
   run_tiles(info "${EXAMPLE}")
   expect_no_text(ERR "Post-overlap")

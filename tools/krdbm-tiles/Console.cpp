@@ -1,5 +1,6 @@
 #include "Console.h"
 #include "InterruptCleanup.h"
+#include "zuPrintable.h"
 
 #include <cstdio>
 #include <mutex>
@@ -47,7 +48,8 @@ void writeLine(const std::string& text)
 void Console::message(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(consoleMutex());
-    writeLine("krdbm-tiles: " + text);
+    // Messages quote names and paths from the record file.
+    writeLine("krdbm-tiles: " + zuPrintable::text(text));
 }
 
 void Console::line(const std::string& text)

@@ -9,6 +9,7 @@
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
+#include "zuPrintable.h"
 
 #include <sstream>
 #include <string>
@@ -42,7 +43,7 @@ std::string coordSysText(const lxCoordSys* record, const krCoordSys* coordSys)
 
 void writeField(std::ostream& out, const char* label, const std::string& value)
 {
-    out << "  " << label << std::string(16 - std::string(label).size(), ' ') << value << '\n';
+    out << "  " << label << std::string(16 - std::string(label).size(), ' ') << zuPrintable::text(value) << '\n';
 }
 
 void writeLevels(std::ostream& out, const HostGridDataset& dataset)
@@ -63,9 +64,9 @@ void writeDataset(std::ostream& out, const TileSession& session, int index)
 {
     const HostGridDataset& dataset = session.dataset(index);
     const lxGridDataset* record = dataset.record();
-    out << "\ndataset " << dataset.getDatasetName();
+    out << "\ndataset " << zuPrintable::text(dataset.getDatasetName());
     if (*dataset.getDatasetTitle())
-        out << ": " << dataset.getDatasetTitle();
+        out << ": " << zuPrintable::text(dataset.getDatasetTitle());
     out << '\n';
     writeField(out, "configured",
                dataset.isConfigured() ? "yes" : std::string("no (") + dataset.notConfiguredReason() + ")");
@@ -96,9 +97,9 @@ void writeDataset(std::ostream& out, const TileSession& session, int index)
 
 int InfoCommand::run(const TileSession& session, std::ostream& out)
 {
-    out << "record file     " << session.recordPath() << '\n';
-    out << "module          " << session.modulePath() << '\n';
-    out << "database        " << session.databaseName() << " (" << session.numDatasets()
+    out << "record file     " << zuPrintable::text(session.recordPath()) << '\n';
+    out << "module          " << zuPrintable::text(session.modulePath()) << '\n';
+    out << "database        " << zuPrintable::text(session.databaseName()) << " (" << session.numDatasets()
         << (session.numDatasets() == 1 ? " dataset)" : " datasets)") << '\n';
     int code = kExitComplete;
     for (int i = 0; i < session.numDatasets(); ++i)

@@ -4,6 +4,7 @@
 #include "TileSession.h"
 #include "TilesError.h"
 #include "krdbmdefs.h"
+#include "zuPrintable.h"
 
 namespace tiles {
 
@@ -42,15 +43,16 @@ int ResolveCommand::run(const TileSession& session, const std::string& datasetNa
 
     char path[4096] = "";
     if (dataset.getFilename(tile.level, tile.column, tile.row, path, sizeof path) == KR_SUCCESS) {
-        out << path << '\n';
+        out << zuPrintable::text(path) << '\n';
         return kExitComplete;
     }
     if (!*path)
         throw Error(std::string("dataset ") + dataset.getDatasetName() + " builds no file name for tile " +
                     tileText(tile) + " (pattern \"" + dataset.getFilenamePattern() + "\")");
-    out << "not found: tile " << tileText(tile) << " of dataset " << dataset.getDatasetName() << "; paths tried:\n";
+    out << "not found: tile " << tileText(tile) << " of dataset " << zuPrintable::text(dataset.getDatasetName())
+        << "; paths tried:\n";
     for (const std::string& tried : TilePaths::tried(dataset, TilePaths::nameIn(dataset, path)))
-        out << "  " << tried << '\n';
+        out << "  " << zuPrintable::text(tried) << '\n';
     return kExitMissing;
 }
 

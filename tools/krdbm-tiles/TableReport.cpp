@@ -1,6 +1,7 @@
 #include "TableReport.h"
 #include "CheckReport.h"
 #include "TextTable.h"
+#include "zuPrintable.h"
 
 #include <string>
 
@@ -29,9 +30,9 @@ void writeMissing(std::ostream& out, const LevelCheck& level)
 
 void writeDataset(std::ostream& out, const DatasetCheck& dataset)
 {
-    out << "\ndataset " << dataset.name;
+    out << "\ndataset " << zuPrintable::text(dataset.name);
     if (!dataset.title.empty())
-        out << ": " << dataset.title;
+        out << ": " << zuPrintable::text(dataset.title);
     out << '\n';
     TextTable table({{"level", true}, {"name", false}, {"columns", true}, {"rows", true},
                      {"tiles", true}, {"found", true}, {"missing", true}});
@@ -53,8 +54,8 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
 
 void TableReport::write(std::ostream& out, const CheckReport& report)
 {
-    out << "record file  " << report.recordFile << '\n';
-    out << "database     " << report.database << '\n';
+    out << "record file  " << zuPrintable::text(report.recordFile) << '\n';
+    out << "database     " << zuPrintable::text(report.database) << '\n';
     for (const DatasetCheck& dataset : report.datasets)
         writeDataset(out, dataset);
     out << '\n' << report.numFound() << " of " << report.numTiles() << " tiles found, " << report.numMissing()

@@ -8,7 +8,8 @@
 namespace tiles {
 
 // Columns of text under headings, each as wide as its widest cell; numbers
-// are aligned right, texts left.
+// are aligned right, texts left. Cells are shown printable (zuPrintable):
+// names from a record file may hold control characters.
 class TextTable {
 public:
     struct Column {

@@ -231,6 +231,25 @@ TEST_F(lxRecordFileTest, CompactLevelsDoubleTheFirstLevelsCounts)
     }
 }
 
+// Counts of 0 stay 0 through all 64 levels (they were shifted by up to 63,
+// which UndefinedBehaviorSanitizer reports).
+TEST_F(lxRecordFileTest, CompactLevelsOfNoTilesReachTheLastLevel)
+{
+    const std::string text = replaced(kGoodFile, R"({"count": 3, "columns": 1, "rows": 5, "namePrefix": "z"})",
+                                      R"({"count": 64, "columns": 0, "rows": 0})");
+    char error[256] = "";
+    lxRecordFile* file = lxRecordFile::load(write(text).c_str(), error, sizeof error);
+    ASSERT_NE(nullptr, file) << error;
+    const lxLevelList* levels = file->getGridDataset(1)->getLayout()->getLevelList();
+    ASSERT_EQ(64, levels->getNumLevels());
+    EXPECT_STREQ("L63", levels->getLevel(63)->getName());
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(0, levels->getLevel(i)->getColumns()) << i;
+        EXPECT_EQ(0, levels->getLevel(i)->getRows()) << i;
+    }
+    file->unref();
+}
+
 TEST_F(lxRecordFileTest, ABadFieldIsNamedByItsPathAndNothingIsLeftBehind)
 {
     struct Case {

@@ -67,6 +67,16 @@ TEST_F(zuNotifyTest, WritesNoticesAtOrAboveTheThreshold)
     }
 }
 
+TEST_F(zuNotifyTest, ControlCharactersReachStderrEscapedAndCapturesRaw)
+{
+    zuTesting::NoticeCapture capture;
+    testing::internal::CaptureStderr();
+    zuNotify::print(zuNotify::kError, nullptr, "directory %s does not exist", "tiles\x1b[2J\nnext");
+    EXPECT_EQ("5: directory tiles\\u001b[2J\\u000anext does not exist\n", testing::internal::GetCapturedStderr());
+    ASSERT_EQ(1, zuTesting::getNumCapturedNotices());
+    EXPECT_STREQ("directory tiles\x1b[2J\nnext does not exist", zuTesting::getCapturedNoticeText(0));
+}
+
 TEST_F(zuNotifyTest, LongTextIsCutNotOverrun)
 {
     zuTesting::NoticeCapture capture;
