@@ -1,7 +1,10 @@
 // Arbitrary bytes as a record file: lxRecordFile::load gives either a clear
 // error (one line, naming the file, cut to the caller's buffer, nothing left
 // alive) or complete records (a named database, at least one grid, each with
-// its name, layout, pattern, levels and coverage), never a crash.
+// its name, layout, pattern, levels and coverage), never a crash. Records
+// hold all of the file's texts: a file that loads has no NUL byte, no text
+// holding U+0000, and its names, titles, patterns and file formats reach
+// the records whole.
 #include "fuzzcheck.h"
 #include "lxDatabase.h"
 #include "lxGridDataset.h"
@@ -10,6 +13,7 @@
 #include "lxRecordFile.h"
 #include "zuTesting.h"
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cstdint>
@@ -69,6 +73,58 @@ void checkComplete(const lxRecordFile& file)
     }
 }
 
+using Json = nlohmann::json;
+
+bool holdsNul(const std::string& text)
+{
+    return text.find('\0') != std::string::npos;
+}
+
+// No key or string anywhere in the document holds U+0000.
+void checkNoNul(const Json& value)
+{
+    if (value.is_string())
+        FUZZ_CHECK(!holdsNul(value.get_ref<const std::string&>()));
+    if (value.is_object()) {
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            FUZZ_CHECK(!holdsNul(member.key()));
+            checkNoNul(member.value());
+        }
+    }
+    if (value.is_array()) {
+        for (const Json& element : value)
+            checkNoNul(element);
+    }
+}
+
+// The record's text is the file's string, whole; "" when the file has none.
+void checkText(const Json& dataset, const char* key, const zuString& text)
+{
+    const auto member = dataset.find(key);
+    const std::string expected = member == dataset.end() ? std::string() : member->get<std::string>();
+    FUZZ_CHECK(expected.size() == text.length());
+    FUZZ_CHECK(expected == text.c_str());
+}
+
+// The file that loaded, read again as plain JSON.
+void checkTextsWhole(const std::uint8_t* data, std::size_t size, const lxRecordFile& file)
+{
+    FUZZ_CHECK(std::memchr(data, 0, size) == nullptr);
+    const Json document = Json::parse(data, data + size, nullptr, false, true);
+    FUZZ_CHECK(!document.is_discarded());
+    checkNoNul(document);
+    const Json& datasets = document.at("datasets");
+    FUZZ_CHECK(datasets.size() == static_cast<std::size_t>(file.getNumGridDatasets()));
+    for (int i = 0; i < file.getNumGridDatasets(); ++i) {
+        const Json& dataset = datasets[static_cast<std::size_t>(i)];
+        lxGridDataset* grid = file.getGridDataset(i);
+        checkText(dataset, "name", grid->datasetName());
+        checkText(dataset, "title", grid->datasetTitle());
+        checkText(dataset, "fileFormat", grid->fileFormat());
+        checkText(dataset, "pattern", grid->getLayout()->filenamePattern());
+    }
+}
+
 // Loads with the error going to a guarded buffer of `size` characters; on
 // failure checks the error text and that nothing was left alive.
 lxRecordFile* load(unsigned int size)
@@ -120,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lxRecordFile* file = load(256);
     if (file) {
         checkComplete(*file);
+        checkTextsWhole(data, size, *file);
         file->unref();
     } else {
         // The same error, cut to a buffer shorter than the file's name.

@@ -23,8 +23,14 @@ public:
     // The printable form as a string, built on the caller's side.
     static std::string text(const std::string& text)
     {
-        std::string printable(escape(text.data(), text.size(), nullptr, 0) + 1, '\0');
-        printable.resize(escape(text.data(), text.size(), &printable[0], printable.size()));
+        // Most texts need no escape: one pass, unless the room runs out.
+        std::string printable(text.size() + 16, '\0');
+        std::size_t size = escape(text.data(), text.size(), &printable[0], printable.size());
+        if (size >= printable.size()) {
+            printable.assign(size + 1, '\0');
+            size = escape(text.data(), text.size(), &printable[0], printable.size());
+        }
+        printable.resize(size);
         return printable;
     }
 };
