@@ -12,6 +12,9 @@ namespace {
 
 std::atomic<int> g_threshold{zuNotify::kWarning};
 std::mutex g_outputMutex;  // keeps the lines of concurrent notices apart
+// The host's handler and its context; guarded by g_outputMutex.
+zuNotify::Handler g_handler = nullptr;
+void* g_handlerContext = nullptr;
 
 // Longer notices are cut to this size.
 constexpr int kMaxNoticeLength = 4096;
@@ -44,8 +47,26 @@ void zuNotify::print(Level level, zuClassType*, const char* format, ...)
         char printable[kMaxNoticeLength];
         zuPrintable::escape(text, std::strlen(text), printable, sizeof printable);
         std::lock_guard<std::mutex> lock(g_outputMutex);
-        std::fprintf(stderr, "%d: %s\n", static_cast<int>(level), printable);
+        if (g_handler)
+            g_handler(static_cast<int>(level), printable, g_handlerContext);
+        else
+            std::fprintf(stderr, "%d: %s\n", static_cast<int>(level), printable);
     }
+}
+
+void zuNotify::setHandler(Handler handler, void* context)
+{
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    g_handler = handler;
+    g_handlerContext = context;
+}
+
+const char* zuNotify::getLevelName(int level)
+{
+    static const char* const kNames[] = {"debug", "info", "note", "warning", "error", "fatal"};
+    if (level < kDebug || level > kFatal)
+        return nullptr;
+    return kNames[level - kDebug];
 }
 
 void zuNotify::setThreshold(int level)

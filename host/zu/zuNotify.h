@@ -16,8 +16,8 @@ class zuClassType;
 #endif
 
 // The host's notification service. A notice has a numeric level; notices at
-// or above the threshold (4 unless the host sets another) are written to
-// stderr as "level: text".
+// or above the threshold (4 unless the host sets another) are shown: written
+// to stderr as "level: text", or handed to the host's handler.
 class ZU_EXPORT zuNotify {
 public:
     enum Level {
@@ -35,6 +35,19 @@ public:
 
     static void setThreshold(int level);
     static int getThreshold();
+
+    // Receives each shown notice instead of stderr: its level and its text,
+    // formatted and cut to the service's limit. Calls never overlap (one
+    // lock keeps the notices of concurrent threads apart), so a handler
+    // must not print a notice itself.
+    using Handler = void (*)(int level, const char* text, void* context);
+    // Installs `handler` with the `context` it is called with; null puts
+    // back the default output on stderr.
+    static void setHandler(Handler handler, void* context);
+
+    // The word for a level: "debug", "info", "note", "warning", "error",
+    // "fatal"; null for any other number.
+    static const char* getLevelName(int level);
 };
 
 #endif

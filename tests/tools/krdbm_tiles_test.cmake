@@ -9,25 +9,9 @@
 # the search directory.
 cmake_minimum_required(VERSION 3.25)
 
-string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
-get_filename_component(EXAMPLE_DIR "${EXAMPLE}" DIRECTORY)
-file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
-file(READ "${EXAMPLE}" EXAMPLE_TEXT)
+include(${CMAKE_CURRENT_LIST_DIR}/krdbm_tiles_run.cmake)
 
 set(EXPECTED_MISSING "2:5:1;2:6:1;3:3:2;3:4:2;3:11:6")
-
-# Runs the program; leaves RUN_CODE, RUN_OUT, RUN_ERR and RUN_COMMAND.
-macro(run_tiles)
-  string(REPLACE ";" " " RUN_COMMAND "krdbm-tiles ${ARGN}")
-  execute_process(COMMAND ${EMULATOR} "${TILES}" ${ARGN}
-    WORKING_DIRECTORY "${WORK_DIR}"
-    RESULT_VARIABLE RUN_CODE
-    OUTPUT_VARIABLE RUN_OUT
-    ERROR_VARIABLE RUN_ERR)
-  string(REPLACE "\r" "" RUN_OUT "${RUN_OUT}")
-  string(REPLACE "\r" "" RUN_ERR "${RUN_ERR}")
-endmacro()
 
 function(fail message)
   message(FATAL_ERROR "${RUN_COMMAND}: ${message}\n"
@@ -138,9 +122,11 @@ elseif(CASE STREQUAL "info")
     "  grid coord sys  EPSG:4326, geographic\n"
     "  coverage        origin (-180, -90), extent (360, 180)\n"
     "  levels          0 to 3 (4)\n"
-    "    level  name  columns  rows  tiles\n"
-    "        0  L00         2     1      2\n"
-    "        3  L03        16     8    128\n")
+    "    level  name  columns  rows  tiles  shared  tile (0, 0)\n")
+  expect_regex(OUT "\n        0  L00         2     1      2       0  found        [^\n]*/examples/terrain/data/terrain/L00/R00_C00\\.dds\n")
+  expect_regex(OUT "\n        3  L03        16     8    128       0  found        [^\n]*/examples/terrain/data/terrain/L03/R00_C00\\.dds\n")
+  # The directories as searched, volume and root path joined.
+  expect_regex(OUT "\n  searches        1\\. [^\n]*/examples/terrain/patches/\n                  2\\. [^\n]*/examples/terrain/data/\n")
   # The overlap correction cut the repeated "terrain" off the root path.
   expect_regex(OUT "\n  root path       [^\n]*/examples/terrain/data\n")
   expect_regex(OUT "\n    as given      [^\n]*/examples/terrain/data/terrain\n")
@@ -152,7 +138,7 @@ elseif(CASE STREQUAL "info_unconfigured")
   run_tiles(info "${file}")
   expect_code(2)
   expect_text(OUT "  configured      no (see the notices above)\n")
-  expect_text(ERR "5: Path to Lattix dataset terrain (" "does not exist on this machine -- files will not be found!")
+  expect_text(ERR "krdbm-tiles: error: Path to Lattix dataset terrain (" "does not exist on this machine -- files will not be found!")
   run_tiles(check "${file}")
   expect_code(2)
   expect_text(ERR "krdbm-tiles: dataset terrain is not configured (see the notices above)")
@@ -189,8 +175,8 @@ elseif(CASE STREQUAL "resolve_missing")
   # The paths listed are those the module reported trying.
   string(REGEX MATCHALL "  [^\n]+" listed "${RUN_OUT}")
   run_tiles(-v resolve "${EXAMPLE}" 2 5 1)
-  string(REGEX MATCHALL "3: File [^\n]*R01_C05\\.dds not found" notices "${RUN_ERR}")
-  string(REGEX REPLACE "  ([^;]+)" "3: File \\1 not found" expected "${listed}")
+  string(REGEX MATCHALL "krdbm-tiles: note: File [^\n]*R01_C05\\.dds not found" notices "${RUN_ERR}")
+  string(REGEX REPLACE "  ([^;]+)" "krdbm-tiles: note: File \\1 not found" expected "${listed}")
   if(NOT notices STREQUAL expected)
     fail("the module tried ${notices}, the program listed ${listed}")
   endif()
@@ -226,10 +212,10 @@ elseif(CASE STREQUAL "check_table")
   expect_code(1)
   expect_text(OUT
     "database     example\n"
-    "  level  name  columns  rows  tiles  found  missing\n"
-    "      0  L00         2     1      2      2        0\n"
-    "      2  L02         8     4     32     30        2\n"
-    "      3  L03        16     8    128    125        3\n"
+    "  level  name  columns  rows  tiles  found  missing  shared\n"
+    "      0  L00         2     1      2      2        0       0\n"
+    "      2  L02         8     4     32     30        2       0\n"
+    "      3  L03        16     8    128    125        3       0\n"
     "  total                         170    165        5\n"
     "  missing tiles (column, row):\n"
     "    level 2: (5, 1) (6, 1)\n"
@@ -492,9 +478,9 @@ elseif(CASE STREQUAL "notice_threshold")
   expect_no_text(ERR "Post-overlap")
   run_tiles(-v info "${EXAMPLE}")
   expect_code(0)
-  expect_text(ERR "2: Pre-overlap path to dataset terrain is (" "2: Post-overlap path to dataset terrain is (" "3: File ")
+  expect_text(ERR "krdbm-tiles: info: Pre-overlap path to dataset terrain is (" "krdbm-tiles: info: Post-overlap path to dataset terrain is (" "krdbm-tiles: note: File ")
   run_tiles(info "${EXAMPLE}" -v)
-  expect_text(ERR "2: Post-overlap path to dataset terrain is (")
+  expect_text(ERR "krdbm-tiles: info: Post-overlap path to dataset terrain is (")
   write_variant(file unconfigured.json)
   run_tiles(-q info "${file}")
   expect_code(2)

@@ -2,9 +2,11 @@
 #include "AtomicFile.h"
 #include "CheckPicture.h"
 #include "CheckReport.h"
+#include "Console.h"
 #include "HostGridDataset.h"
 #include "JsonReport.h"
 #include "LevelRange.h"
+#include "PatternDiagnostics.h"
 #include "SvgReport.h"
 #include "TableReport.h"
 #include "TileChecker.h"
@@ -87,6 +89,7 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     report.database = session.databaseName();
     std::vector<const HostGridDataset*> datasets;
     std::string levelsHeld;
+    int findings = 0;
     for (int index : session.select(options.dataset)) {
         const HostGridDataset& dataset = session.dataset(index);
         if (!dataset.isConfigured())
@@ -96,6 +99,13 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         levelsHeld += (levelsHeld.empty() ? "" : ", ") + levelsText(dataset);
         if (check.levels.empty())
             continue;
+        PatternDiagnostics diagnostics(*dataset.record(), index);
+        for (const std::string& line : diagnostics.lines(session.recordPath())) {
+            Console::line(line);
+            ++findings;
+        }
+        for (LevelCheck& level : check.levels)
+            level.sharedNames = diagnostics.sharedNames(level.level).shared;
         report.datasets.push_back(std::move(check));
         datasets.push_back(&dataset);
     }
@@ -129,6 +139,8 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         SvgReport::write(svg->stream(), CheckPicture::of(report));
         commitReportFile("--svg", *svg);
     }
+    if (options.strict && findings > 0)
+        return kExitError;
     return report.complete() ? kExitComplete : kExitMissing;
 }
 

@@ -18,10 +18,13 @@ public:
         int jobs = 1;
         bool json = false;    // the JSON report instead of the table
         std::string svgPath;  // empty: no picture
+        bool strict = false;  // findings make the exit code kExitError
     };
 
     // kExitComplete when every tile was found, kExitMissing otherwise;
-    // throws Error when the check cannot be made.
+    // kExitError after the report when `strict` and the pattern diagnostics
+    // found anything (they are written to stderr before the check); throws
+    // Error when the check cannot be made.
     static int run(const TileSession& session, const Options& options, std::ostream& out);
 };
 

@@ -31,6 +31,9 @@ struct LevelCheck {
     TileBitset notAccessible;
     // Why the first tile that is not accessible is not (strerror's text).
     std::string notAccessibleReason;
+    // Tiles whose file name another tile of the level shares; -1 when they
+    // were not counted (see SharedNames).
+    long long sharedNames = -1;
 
     TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
     TileCount numFound() const { return found.count(); }

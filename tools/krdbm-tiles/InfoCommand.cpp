@@ -1,7 +1,9 @@
 #include "InfoCommand.h"
 #include "Console.h"
 #include "HostGridDataset.h"
+#include "PatternDiagnostics.h"
 #include "TextTable.h"
+#include "TilePaths.h"
 #include "TileSession.h"
 #include "TilesError.h"
 #include "krCoordSys.h"
@@ -10,9 +12,13 @@
 #include "lxGridDataset.h"
 #include "lxLayout.h"
 #include "zuPrintable.h"
+#include "krdbmdefs.h"
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace tiles {
 
@@ -46,23 +52,68 @@ void writeField(std::ostream& out, const char* label, const std::string& value)
     out << "  " << label << std::string(16 - std::string(label).size(), ' ') << zuPrintable::text(value) << '\n';
 }
 
-void writeLevels(std::ostream& out, const HostGridDataset& dataset)
+std::string sharedText(const SharedNames::Level& counted)
 {
-    TextTable table({{"level", true}, {"name", false}, {"columns", true}, {"rows", true}, {"tiles", true}});
+    return counted.shared == SharedNames::kNotCounted ? "?" : std::to_string(counted.shared);
+}
+
+// Each level with its tile (0, 0): the path the module gives for it (the
+// last path it tried, when it found none) and whether it exists.
+void writeLevels(std::ostream& out, HostGridDataset& dataset, PatternDiagnostics& diagnostics)
+{
+    TextTable table({{"level", true}, {"name", false}, {"columns", true}, {"rows", true}, {"tiles", true},
+                     {"shared", true}, {"tile (0, 0)", false}, {"", false}});
     for (int i = 0; i < dataset.getNumLevels(); ++i) {
         const int level = dataset.getFirstLevel() + i;
         int rows = 0;
         int columns = 0;
         dataset.getLevelDimensions(level, &rows, &columns);
+        std::string found = "-";
+        std::string path;
+        if (rows > 0 && columns > 0) {
+            char buffer[4096];
+            buffer[0] = '\0';
+            found = dataset.getFilename(level, 0, 0, buffer, sizeof buffer) == KR_SUCCESS ? "found" : "missing";
+            path = buffer[0] ? buffer : "(no name)";
+        }
         table.addRow({std::to_string(level), dataset.levelName(level), std::to_string(columns), std::to_string(rows),
-                      std::to_string(static_cast<long long>(rows) * columns)});
+                      std::to_string(static_cast<long long>(rows) * columns),
+                      sharedText(diagnostics.sharedNames(level)), found, path});
     }
     table.write(out, "    ");
 }
 
-void writeDataset(std::ostream& out, const TileSession& session, int index)
+bool isDirectory(const std::string& path)
 {
-    const HostGridDataset& dataset = session.dataset(index);
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The directories in the order the module searches them, each as the
+// module writes it in front of a tile's name.
+void writeSearchOrder(std::ostream& out, const HostGridDataset& dataset)
+{
+    const lxGridDataset* record = dataset.record();
+    std::vector<std::string> directories;
+    for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
+        if (record->searchDirectory(i).length() > 0)
+            directories.push_back(record->searchDirectory(i).c_str());
+    }
+    directories.push_back(std::string(dataset.getVolume()) + dataset.getRootPath());
+    for (std::size_t i = 0; i < directories.size(); ++i) {
+        const std::string searched = TilePaths::join(directories[i], "");
+        std::string line = std::to_string(i + 1) + ". ";
+        if (searched.empty())
+            line += "(no directory: names as they are, from the working directory)";
+        else
+            line += searched + (isDirectory(searched) ? "" : " (does not exist)");
+        writeField(out, i == 0 ? "searches" : "", line);
+    }
+}
+
+int writeDataset(std::ostream& out, const TileSession& session, int index)
+{
+    HostGridDataset& dataset = session.dataset(index);
     const lxGridDataset* record = dataset.record();
     out << "\ndataset " << zuPrintable::text(dataset.getDatasetName());
     if (*dataset.getDatasetTitle())
@@ -78,6 +129,7 @@ void writeDataset(std::ostream& out, const TileSession& session, int index)
         if (record->searchDirectory(i).length() > 0)
             writeField(out, ("search dir " + std::to_string(i + 1)).c_str(), record->searchDirectory(i).c_str());
     }
+    writeSearchOrder(out, dataset);
     writeField(out, "file format", orNone(record->fileFormat().c_str()));
     writeField(out, "pattern", dataset.getFilenamePattern());
     const lxCoverage* coverage = record->getLayout() ? record->getLayout()->getCoverage() : nullptr;
@@ -90,20 +142,29 @@ void writeDataset(std::ostream& out, const TileSession& session, int index)
                                         number(coverage->getExtentX()) + ", " + number(coverage->getExtentY()) + ")");
     writeField(out, "levels", std::to_string(dataset.getFirstLevel()) + " to " + std::to_string(dataset.getLastLevel()) +
                                   " (" + std::to_string(dataset.getNumLevels()) + ")");
-    writeLevels(out, dataset);
+    PatternDiagnostics diagnostics(*record, index);
+    writeLevels(out, dataset, diagnostics);
+    out.flush();
+    int findings = 0;
+    for (const std::string& line : diagnostics.lines(session.recordPath())) {
+        Console::line(line);
+        ++findings;
+    }
+    return findings;
 }
 
 }  // namespace
 
-int InfoCommand::run(const TileSession& session, std::ostream& out)
+int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict)
 {
+    int findings = 0;
     out << "record file     " << zuPrintable::text(session.recordPath()) << '\n';
     out << "module          " << zuPrintable::text(session.modulePath()) << '\n';
     out << "database        " << zuPrintable::text(session.databaseName()) << " (" << session.numDatasets()
         << (session.numDatasets() == 1 ? " dataset)" : " datasets)") << '\n';
     int code = kExitComplete;
     for (int i = 0; i < session.numDatasets(); ++i)
-        writeDataset(out, session, i);
+        findings += writeDataset(out, session, i);
     for (int i = 0; i < session.numDatasets(); ++i) {
         const HostGridDataset& dataset = session.dataset(i);
         if (dataset.isConfigured())
@@ -112,7 +173,7 @@ int InfoCommand::run(const TileSession& session, std::ostream& out)
                          dataset.notConfiguredReason() + ")");
         code = kExitError;
     }
-    return code;
+    return strict && findings > 0 ? kExitError : code;
 }
 
 }  // namespace tiles

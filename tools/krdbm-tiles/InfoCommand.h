@@ -8,13 +8,16 @@ namespace tiles {
 class TileSession;
 
 // `info`: every dataset's configuration as the module sees it: levels with
-// names and tile counts, coverage, coordinate systems, whether it is
-// configured, and its root path after the overlap correction.
+// names, tile counts, tiles that share a file name and the path of tile
+// (0, 0); the directories in the order they are searched; coverage,
+// coordinate systems, whether it is configured, and its root path after the
+// overlap correction. The findings of the pattern diagnostics go to stderr.
 class InfoCommand {
 public:
     // kExitComplete when every dataset is configured; kExitError, after the
-    // whole report and one message per dataset, when one is not.
-    static int run(const TileSession& session, std::ostream& out);
+    // whole report and one message per dataset, when one is not, and with
+    // `strict` when the pattern diagnostics found anything.
+    static int run(const TileSession& session, std::ostream& out, bool strict = false);
 };
 
 }  // namespace tiles

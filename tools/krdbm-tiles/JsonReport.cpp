@@ -18,10 +18,13 @@ Json levelJson(const LevelCheck& level)
                 missing.push_back({{"column", column}, {"row", row}});
         }
     }
+    // null: not counted.
+    const Json sharedNames = level.sharedNames < 0 ? Json() : Json(level.sharedNames);
     return {{"level", level.level},         {"name", level.name},
             {"columns", level.columns},     {"rows", level.rows},
             {"tiles", level.numTiles()},    {"found", level.numFound()},
-            {"missing", level.numMissing()}, {"missingTiles", std::move(missing)}};
+            {"missing", level.numMissing()}, {"sharedNames", sharedNames},
+            {"missingTiles", std::move(missing)}};
 }
 
 Json datasetJson(const DatasetCheck& dataset)

@@ -35,11 +35,12 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
         out << ": " << zuPrintable::text(dataset.title);
     out << '\n';
     TextTable table({{"level", true}, {"name", false}, {"columns", true}, {"rows", true},
-                     {"tiles", true}, {"found", true}, {"missing", true}});
+                     {"tiles", true}, {"found", true}, {"missing", true}, {"shared", true}});
     for (const LevelCheck& level : dataset.levels)
         table.addRow({std::to_string(level.level), level.name, std::to_string(level.columns),
                       std::to_string(level.rows), std::to_string(level.numTiles()), std::to_string(level.numFound()),
-                      std::to_string(level.numMissing())});
+                      std::to_string(level.numMissing()),
+                      level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames)});
     table.addRow({"total", "", "", "", std::to_string(dataset.numTiles()), std::to_string(dataset.numFound()),
                   std::to_string(dataset.numMissing())});
     table.write(out, "  ");

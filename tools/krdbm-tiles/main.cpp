@@ -6,6 +6,7 @@
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
+#include "NoticePrinter.h"
 #include "ResolveCommand.h"
 #include "StandardOutput.h"
 #include "TileSession.h"
@@ -17,6 +18,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -34,7 +36,21 @@ struct Arguments {
     std::string dataset;
     tiles::ResolveCommand::Tile tile{0, 0, 0};
     tiles::CheckCommand::Options check;
+    bool strict = false;
 };
+
+// --jobs by default: the machine's hardware threads, within its range.
+int hardwareThreads()
+{
+    const unsigned int threads = std::thread::hardware_concurrency();
+    return threads == 0 ? 1 : threads > 256 ? 256 : static_cast<int>(threads);
+}
+
+void addStrict(CLI::App& command, Arguments& arguments)
+{
+    command.add_flag("--strict", arguments.strict,
+                     "treat the pattern and dataset findings as errors: exit code 2 when there are any");
+}
 
 void addFileAndDataset(CLI::App& command, Arguments& arguments)
 {
@@ -46,10 +62,11 @@ int runCommand(const CLI::App& info, const CLI::App& resolve, Arguments& argumen
 {
     tiles::TileSession session(arguments.file, arguments.modulePath);
     if (info)
-        return tiles::InfoCommand::run(session, std::cout);
+        return tiles::InfoCommand::run(session, std::cout, arguments.strict);
     if (resolve)
         return tiles::ResolveCommand::run(session, arguments.dataset, arguments.tile, std::cout);
     arguments.check.dataset = arguments.dataset;
+    arguments.check.strict = arguments.strict;
     return tiles::CheckCommand::run(session, arguments.check, std::cout);
 }
 
@@ -66,6 +83,7 @@ int runChecked(int argc, char** argv)
     app.allow_windows_style_options(false);
 
     Arguments arguments;
+    arguments.check.jobs = hardwareThreads();
     CLI::Option* verbose = app.add_flag("-v,--verbose", arguments.verbose,
                                         "also show the module's progress and \"not found\" notices");
     app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices")->excludes(verbose);
@@ -74,6 +92,7 @@ int runChecked(int argc, char** argv)
     CLI::App* info = app.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
                                                 "configuration and root path after the overlap correction");
     info->add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
+    addStrict(*info, arguments);
 
     CLI::App* resolve = app.add_subcommand("resolve", "the path of one tile's file, or every path tried");
     addFileAndDataset(*resolve, arguments);
@@ -84,11 +103,12 @@ int runChecked(int argc, char** argv)
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
     addFileAndDataset(*check, arguments);
     check->add_option("--levels", arguments.check.levels, "the levels to check, A-B or A (default: all)");
-    check->add_option("--jobs", arguments.check.jobs, "threads to check in")
+    check->add_option("--jobs", arguments.check.jobs, "threads to check in (default: the hardware threads)")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
     check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
+    addStrict(*check, arguments);
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
                                                            "tilemapresource.xml another tiler wrote beside it");
@@ -100,6 +120,7 @@ int runChecked(int argc, char** argv)
         return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
     }
 
+    const tiles::NoticePrinter notices;
     zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
                                              : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
     try {

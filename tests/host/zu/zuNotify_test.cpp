@@ -108,4 +108,35 @@ TEST_F(zuNotifyTest, ConcurrentNoticesAreAllCaptured)
         EXPECT_EQ(0u, notice.text.rfind("thread ", 0));
 }
 
+TEST_F(zuNotifyTest, AHandlerReceivesTheShownNoticesInsteadOfStderr)
+{
+    struct Received {
+        std::vector<int> levels;
+        std::vector<std::string> texts;
+    } received;
+    const zuNotify::Handler handler = [](int level, const char* text, void* context) {
+        Received& r = *static_cast<Received*>(context);
+        r.levels.push_back(level);
+        r.texts.push_back(text);
+    };
+    testing::internal::CaptureStderr();
+    zuNotify::setHandler(handler, &received);
+    zuNotify::print(zuNotify::kError, nullptr, "disk %s", "full");
+    zuNotify::print(zuNotify::kNotice, nullptr, "below the threshold");
+    zuNotify::setHandler(nullptr, nullptr);
+    zuNotify::print(zuNotify::kWarning, nullptr, "back on stderr");
+    EXPECT_EQ("4: back on stderr\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::vector<int>{5}, received.levels);
+    EXPECT_EQ(std::vector<std::string>{"disk full"}, received.texts);
+}
+
+TEST_F(zuNotifyTest, EveryLevelHasAWord)
+{
+    const char* const words[] = {"debug", "info", "note", "warning", "error", "fatal"};
+    for (int level = zuNotify::kDebug; level <= zuNotify::kFatal; ++level)
+        EXPECT_STREQ(words[level - zuNotify::kDebug], zuNotify::getLevelName(level));
+    EXPECT_EQ(nullptr, zuNotify::getLevelName(0));
+    EXPECT_EQ(nullptr, zuNotify::getLevelName(7));
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+#include "NoticePrinter.h"
+#include "Console.h"
+#include "zuNotify.h"
+
+#include <string>
+
+namespace tiles {
+
+NoticePrinter::NoticePrinter()
+{
+    zuNotify::setHandler(&NoticePrinter::show, nullptr);
+}
+
+NoticePrinter::~NoticePrinter()
+{
+    zuNotify::setHandler(nullptr, nullptr);
+}
+
+const char* NoticePrinter::levelWord(int level)
+{
+    const char* word = zuNotify::getLevelName(level);
+    return word ? word : "notice";
+}
+
+// Through the console, which keeps the line apart from the progress line
+// and from other threads' lines.
+void NoticePrinter::show(int level, const char* text, void*)
+{
+    Console::line(std::string("krdbm-tiles: ") + levelWord(level) + ": " + text);
+}
+
+}  // namespace tiles
