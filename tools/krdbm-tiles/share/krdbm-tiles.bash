@@ -51,9 +51,9 @@ _krdbm_tiles()
             fi
             return
             ;;
-        info) options="-h --help" ;;
+        info) options="-h --help --strict" ;;
         resolve) options="-h --help --dataset" ;;
-        check) options="-h --help --dataset --levels --jobs --json --svg" ;;
+        check) options="-h --help --dataset --levels --jobs --json --svg --strict" ;;
         import-tms) options="-h --help" ;;
         *) return ;;
     esac
