@@ -41,17 +41,23 @@ long long sumOf(const Counts& counts)
     return sum;
 }
 
-// Tiles where a file is expected but was not found.
+// Tiles where a file is expected but none was found, or none could be read.
 long long missingOf(const Counts& counts)
 {
     return countOf(counts, TileCategory::missing) + countOf(counts, TileCategory::hole) +
            countOf(counts, TileCategory::notAccessible);
 }
 
+// Text for XML: markup characters as entities, and control characters,
+// which XML does not allow (a record's names may hold them), as U+FFFD.
 std::string escaped(const std::string& text)
 {
     std::string result;
     for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            result += "\xef\xbf\xbd";
+            continue;
+        }
         switch (c) {
         case '&': result += "&amp;"; break;
         case '<': result += "&lt;"; break;
@@ -111,22 +117,19 @@ struct PictureCounts {
     bool anyBlocks = false;
 };
 
-// "F found, M missing (H holes, A not accessible), O outside the data
-// extent", each part there when it counts any tile.
+// "F found, M missing (H holes), A not accessible, O outside the data
+// extent", each part after the first two there when it counts any tile.
 std::string countsLabel(const Counts& counts)
 {
     std::ostringstream label;
-    label << countOf(counts, TileCategory::present) << " found, " << missingOf(counts) << " missing";
     const long long holes = countOf(counts, TileCategory::hole);
+    label << countOf(counts, TileCategory::present) << " found, " << countOf(counts, TileCategory::missing) + holes
+          << " missing";
+    if (holes > 0)
+        label << " (" << holes << (holes == 1 ? " hole)" : " holes)");
     const long long notAccessible = countOf(counts, TileCategory::notAccessible);
-    if (holes > 0 || notAccessible > 0) {
-        label << " (";
-        if (holes > 0)
-            label << holes << (holes == 1 ? " hole" : " holes") << (notAccessible > 0 ? ", " : "");
-        if (notAccessible > 0)
-            label << notAccessible << " not accessible";
-        label << ")";
-    }
+    if (notAccessible > 0)
+        label << ", " << notAccessible << " not accessible";
     const long long outside = countOf(counts, TileCategory::outsideData);
     if (outside > 0)
         label << ", " << outside << " outside the data extent";

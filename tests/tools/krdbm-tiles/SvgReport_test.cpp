@@ -79,8 +79,8 @@ TEST(SvgReport, SmallLevelIsDrawnTileByTileWithItsCategories)
             (row == 0 ? rowZeroY : rowOneY) = std::stod(match[3]);
     }
     EXPECT_GT(rowZeroY, rowOneY) << "row 0 is drawn at the bottom";
-    EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 5 x 2 tiles, 6 found, 3 missing (1 hole, 1 not "
-                                          "accessible), 1 outside the data extent</text>"));
+    EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 5 x 2 tiles, 6 found, 2 missing (1 hole), 1 not "
+                                          "accessible, 1 outside the data extent</text>"));
     EXPECT_NE(std::string::npos, svg.find("scale: 1 square = 1 tile"));
     EXPECT_NE(std::string::npos, svg.find("<pattern id=\"outside\""));
     EXPECT_EQ(std::string::npos, svg.find("class=\"blocks\"")) << "no blocks, so no share scale";
@@ -118,8 +118,8 @@ TEST(SvgReport, LevelOf4096By4096TilesIsDrawnInBlocksUnderFiveMegabytes)
 {
     const std::string svg = svgOf(syntheticpyramid::realistic(4096));
     EXPECT_LT(svg.size(), kFiveMegabytes);
-    const std::regex level12("level 12 \\(L12\\): 4096 x 4096 tiles, [0-9]+ found, [0-9]+ missing \\([0-9]+ holes, "
-                             "[0-9]+ not accessible\\), [0-9]+ outside the data extent</text>\n"
+    const std::regex level12("level 12 \\(L12\\): 4096 x 4096 tiles, [0-9]+ found, [0-9]+ missing \\([0-9]+ holes\\), "
+                             "[0-9]+ not accessible, [0-9]+ outside the data extent</text>\n"
                              "  <text [^>]*>scale: 1 block = ([0-9]+) x \\1 tiles</text>");
     std::smatch match;
     ASSERT_TRUE(std::regex_search(svg, match, level12));
@@ -178,4 +178,29 @@ TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
     EXPECT_DOUBLE_EQ(bottom, std::stod(southWest[4]));
     EXPECT_DOUBLE_EQ(top, std::stod(northEast[2]));
     EXPECT_DOUBLE_EQ(right, std::stod(northEast[3]));
+}
+
+TEST(SvgReport, NamesAreWrittenAsXmlText)
+{
+    SvgReport::Picture picture = oneLevel(1, 1, [](int, int) { return TileCategory::missing; });
+    picture.database = "a<b>&\"c\"";
+    picture.datasets[0].name = "d'\x01";
+    picture.datasets[0].levels[0].name = "L\x1f";
+    const std::string svg = svgOf(picture);
+    EXPECT_NE(std::string::npos, svg.find(">a&lt;b&gt;&amp;&quot;c&quot;: 1 tiles"));
+    EXPECT_NE(std::string::npos, svg.find("data-dataset=\"d&apos;\xef\xbf\xbd\""));
+    EXPECT_NE(std::string::npos, svg.find("level 3 (L\xef\xbf\xbd)"));
+    for (char c = 1; c < 0x20; ++c) {
+        if (c != '\n') {
+            EXPECT_EQ(std::string::npos, svg.find(c)) << static_cast<int>(c);
+        }
+    }
+}
+
+TEST(SvgReport, LevelWithoutTilesHasItsLabelOnly)
+{
+    const std::string svg = svgOf(oneLevel(0, 0, [](int, int) { return TileCategory::present; }));
+    EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 0 x 0 tiles, 0 found, 0 missing</text>"));
+    EXPECT_EQ(std::string::npos, svg.find("class=\"frame\""));
+    EXPECT_NE(std::string::npos, svg.find("</svg>\n"));
 }
