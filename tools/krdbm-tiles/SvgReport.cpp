@@ -41,6 +41,11 @@ long long sumOf(const Counts& counts)
     return sum;
 }
 
+long long foundOf(const Counts& counts)
+{
+    return countOf(counts, TileCategory::present) + countOf(counts, TileCategory::orphan);
+}
+
 // Tiles where a file is expected but none was found, or none could be read.
 long long missingOf(const Counts& counts)
 {
@@ -111,20 +116,24 @@ struct LevelDrawing {
 // Tiles of each category over the whole picture.
 struct PictureCounts {
     Counts tiles{};
-    // Categories seen in levels drawn in blocks, where holes and tiles not
-    // accessible are marked.
+    // Categories seen in levels drawn in blocks, where holes, orphans and
+    // tiles not accessible are marked.
     Counts inBlocks{};
     bool anyBlocks = false;
 };
 
-// "F found, M missing (H holes), A not accessible, O outside the data
-// extent", each part after the first two there when it counts any tile.
+// "F found (P orphans), M missing (H holes), A not accessible, O outside
+// the data extent", each part but "found" and "missing" there when it
+// counts any tile.
 std::string countsLabel(const Counts& counts)
 {
     std::ostringstream label;
+    const long long orphans = countOf(counts, TileCategory::orphan);
     const long long holes = countOf(counts, TileCategory::hole);
-    label << countOf(counts, TileCategory::present) << " found, " << countOf(counts, TileCategory::missing) + holes
-          << " missing";
+    label << foundOf(counts) << " found";
+    if (orphans > 0)
+        label << " (" << orphans << (orphans == 1 ? " orphan)" : " orphans)");
+    label << ", " << countOf(counts, TileCategory::missing) + holes << " missing";
     if (holes > 0)
         label << " (" << holes << (holes == 1 ? " hole)" : " holes)");
     const long long notAccessible = countOf(counts, TileCategory::notAccessible);
@@ -250,6 +259,7 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
     const int kOutside = SvgStyle::kNumShareSteps;
     std::array<std::ostringstream, SvgStyle::kNumShareSteps + 1> fills;
     std::ostringstream holes;
+    std::ostringstream orphans;
     std::ostringstream notAccessible;
     // Large enough to see, with a border of the block's colour around it.
     const double marker = std::max(1.0, std::min<double>(std::round(cell * 0.5), std::max(3, cell - 2)));
@@ -267,7 +277,7 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
             if (blockColumn < counts.blockColumns()) {
                 const Counts& block = counts.at(blockColumn, blockRow);
                 const long long missing = missingOf(block);
-                const long long expected = missing + countOf(block, TileCategory::present);
+                const long long expected = missing + foundOf(block);
                 kind = expected == 0 ? kOutside : SvgStyle::shareStep(missing, expected);
                 const double left = columnX(blockColumn * side);
                 const double right = columnX((blockColumn + 1) * side);
@@ -275,6 +285,12 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
                     const double size = std::min({marker, right - left, bottom - top});
                     holes << "M" << px((left + right - size) / 2) << ' ' << px((top + bottom - size) / 2) << "h"
                           << px(size) << "v" << px(size) << "h-" << px(size) << "z";
+                }
+                if (countOf(block, TileCategory::orphan) > 0) {
+                    // A triangle in the block's north-west corner.
+                    const double size = std::min({marker, right - left, bottom - top});
+                    orphans << "M" << px(left) << ' ' << px(top) << "h" << px(size) << "l-" << px(size) << ' '
+                            << px(size) << "z";
                 }
                 if (countOf(block, TileCategory::notAccessible) > 0) {
                     const double inset = ringWidth / 2;
@@ -309,6 +325,8 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
     }
     if (!holes.str().empty())
         out << "    <path class=\"holes\" fill=\"" << SvgStyle::kHoleMarker << "\" d=\"" << holes.str() << "\"/>\n";
+    if (!orphans.str().empty())
+        out << "    <path class=\"orphans\" fill=\"" << SvgStyle::kOrphanMarker << "\" d=\"" << orphans.str() << "\"/>\n";
     if (!notAccessible.str().empty())
         out << "    <path class=\"not-accessible\" fill=\"none\" stroke=\"" << SvgStyle::kNotAccessibleMarker
             << "\" stroke-width=\"" << px(ringWidth) << "\" d=\"" << notAccessible.str() << "\"/>\n";
@@ -430,6 +448,13 @@ int drawLegend(std::ostream& out, const PictureCounts& counts, int width, int y)
                 filledSwatch(out, x, top, SvgStyle::shareFill(1));
                 out << "  <rect x=\"" << px(x + 4) << "\" y=\"" << px(top + 4) << "\" width=\"6\" height=\"6\" fill=\""
                     << SvgStyle::kHoleMarker << "\"/>\n";
+            });
+        }
+        if (countOf(counts.inBlocks, TileCategory::orphan) > 0) {
+            legend.entry("block with an orphan", [&](double x, double top) {
+                filledSwatch(out, x, top, SvgStyle::shareFill(0));
+                out << "  <path d=\"M" << px(x) << ' ' << px(top) << "h8l-8 8z\" fill=\"" << SvgStyle::kOrphanMarker
+                    << "\"/>\n";
             });
         }
         if (countOf(counts.inBlocks, TileCategory::notAccessible) > 0) {

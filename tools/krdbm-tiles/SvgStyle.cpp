@@ -7,6 +7,7 @@ namespace {
 // In the order of TileCategory.
 const SvgStyle::Category kCategories[kNumTileCategories] = {
     {"present", "#0072b2", "present"},
+    {"present orphan", "#56b4e9", "orphan (present below a missing tile)"},
     {"missing", "#a63603", "missing"},
     {"missing hole", "#000000", "hole (missing below a present tile)"},
     {"outside", "#f0f0f0", "outside the data extent"},
@@ -26,6 +27,7 @@ const char* const kShareLabels[SvgStyle::kNumShareSteps] = {
 }  // namespace
 
 const char* const SvgStyle::kHoleMarker = "#000000";
+const char* const SvgStyle::kOrphanMarker = "#56b4e9";
 const char* const SvgStyle::kNotAccessibleMarker = "#cc79a7";
 const char* const SvgStyle::kGridLine = "#757575";
 const char* const SvgStyle::kOutsideHatch = "url(#outside)";

@@ -9,8 +9,8 @@ namespace tiles {
 
 // The colours and names of the picture. Every colour is told apart by
 // people with red-green colour blindness: blue against orange (the two
-// stay apart for them), black, a hatch and reddish purple, with the share
-// scale a single orange hue that only darkens.
+// stay apart for them), sky blue, black, a hatch and reddish purple, with
+// the share scale a single orange hue that only darkens.
 class SvgStyle {
 public:
     struct Category {
@@ -29,6 +29,7 @@ public:
     static const char* shareLabel(int step);
 
     static const char* const kHoleMarker;
+    static const char* const kOrphanMarker;
     static const char* const kNotAccessibleMarker;
     static const char* const kGridLine;
     // Drawn over tiles outside the data extent, of the outsideData fill.

@@ -57,14 +57,14 @@ bool hasLegendEntry(const std::string& svg, const std::string& label)
 TEST(SvgReport, SmallLevelIsDrawnTileByTileWithItsCategories)
 {
     // Row 0 holds each category once, row 1 is present.
-    const std::string svg = svgOf(oneLevel(5, 2, [](int column, int row) {
+    const std::string svg = svgOf(oneLevel(tiles::kNumTileCategories, 2, [](int column, int row) {
         return row == 0 ? static_cast<TileCategory>(column) : TileCategory::present;
     }));
     const std::regex tile("<rect class=\"tile ([a-z -]+)\" x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]* fill=\"([^\"]+)\""
                           " data-dataset=\"d\" data-level=\"3\" data-column=\"([0-9])\" data-row=\"([0-9])\">"
                           "<title>d level 3 tile \\(\\5, \\6\\): ([^<]+)</title></rect>");
     const std::vector<std::smatch> tiles = matchesOf(svg, tile);
-    ASSERT_EQ(10u, tiles.size()) << svg;
+    ASSERT_EQ(2u * tiles::kNumTileCategories, tiles.size()) << svg;
     double rowZeroY = -1;
     double rowOneY = -1;
     for (const std::smatch& match : tiles) {
@@ -79,7 +79,7 @@ TEST(SvgReport, SmallLevelIsDrawnTileByTileWithItsCategories)
             (row == 0 ? rowZeroY : rowOneY) = std::stod(match[3]);
     }
     EXPECT_GT(rowZeroY, rowOneY) << "row 0 is drawn at the bottom";
-    EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 5 x 2 tiles, 6 found, 2 missing (1 hole), 1 not "
+    EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 6 x 2 tiles, 8 found (1 orphan), 2 missing (1 hole), 1 not "
                                           "accessible, 1 outside the data extent</text>"));
     EXPECT_NE(std::string::npos, svg.find("scale: 1 square = 1 tile"));
     EXPECT_NE(std::string::npos, svg.find("<pattern id=\"outside\""));
@@ -95,6 +95,7 @@ TEST(SvgReport, LegendShowsTheCategoriesUsedOnly)
         {"complete", {TileCategory::present}},
         {"some missing", {TileCategory::present, TileCategory::missing}},
         {"holes", {TileCategory::present, TileCategory::hole}},
+        {"orphans", {TileCategory::missing, TileCategory::orphan}},
         {"outside", {TileCategory::outsideData, TileCategory::present}},
         {"not accessible", {TileCategory::notAccessible}},
     };
@@ -118,7 +119,8 @@ TEST(SvgReport, LevelOf4096By4096TilesIsDrawnInBlocksUnderFiveMegabytes)
 {
     const std::string svg = svgOf(syntheticpyramid::realistic(4096));
     EXPECT_LT(svg.size(), kFiveMegabytes);
-    const std::regex level12("level 12 \\(L12\\): 4096 x 4096 tiles, [0-9]+ found, [0-9]+ missing \\([0-9]+ holes\\), "
+    const std::regex level12("level 12 \\(L12\\): 4096 x 4096 tiles, [0-9]+ found \\([0-9]+ orphans\\), [0-9]+ missing "
+                             "\\([0-9]+ holes\\), "
                              "[0-9]+ not accessible, [0-9]+ outside the data extent</text>\n"
                              "  <text [^>]*>scale: 1 block = ([0-9]+) x \\1 tiles</text>");
     std::smatch match;
@@ -129,7 +131,7 @@ TEST(SvgReport, LevelOf4096By4096TilesIsDrawnInBlocksUnderFiveMegabytes)
     // Column numbers along the axis, on block edges.
     EXPECT_NE(std::string::npos, svg.find(">" + std::to_string(4096 - 8 * side) + "</text>"));
     for (const char* legend : {"blocks, by their share of missing tiles:", "block with a hole",
-                               "block with tiles not accessible"})
+                               "block with an orphan", "block with tiles not accessible"})
         EXPECT_NE(std::string::npos, svg.find(legend)) << legend;
     EXPECT_EQ(std::string::npos, svg.find("data-level=\"12\" data-column")) << "no tile of level 12 on its own";
     // The small levels keep their tiles.

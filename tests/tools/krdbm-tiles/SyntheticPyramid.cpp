@@ -61,7 +61,7 @@ SvgReport::Picture realistic(int lastSide)
             if (x < 0.2 || x > 0.8 || y < 0.15 || y > 0.7 || (x - 0.2) * (x - 0.2) + (y - 0.7) * (y - 0.7) < 0.02)
                 return TileCategory::outsideData;
             if (level >= 7 && x > 0.6 && y > 0.45)
-                return TileCategory::missing;
+                return hashOf(level, column, row) % 20000 == 1 ? TileCategory::orphan : TileCategory::missing;
             if (level >= 6 && x > 0.3 && x < 0.36 && y > 0.2 && y < 0.26)
                 return TileCategory::notAccessible;
             if (level >= 3 && hashOf(level, column, row) % 40000 == 0)
@@ -94,6 +94,8 @@ SvgReport::Picture worstCase(int lastSide)
                 return TileCategory::hole;
             if (side > 1 && inColumn == 1 && inRow == 0)
                 return TileCategory::notAccessible;
+            if (side > 2 && inColumn == 2 && inRow == 0)
+                return TileCategory::orphan;
             if (side == 1)
                 return static_cast<TileCategory>((column + 2 * row) % tiles::kNumTileCategories);
             return present ? TileCategory::present : TileCategory::missing;
