@@ -212,14 +212,19 @@ elseif(CASE STREQUAL "check_table")
   expect_code(1)
   expect_text(OUT
     "database     example\n"
-    "  level  name  columns  rows  tiles  found  missing  shared\n"
-    "      0  L00         2     1      2      2        0       0\n"
-    "      2  L02         8     4     32     30        2       0\n"
-    "      3  L03        16     8    128    125        3       0\n"
-    "  total                         170    165        5\n"
+    "  level  name  columns  rows  tiles  found  missing  holes  orphans  shared\n"
+    "      0  L00         2     1      2      2        0      0        0       0\n"
+    "      2  L02         8     4     32     30        2      2        0       0\n"
+    "      3  L03        16     8    128    125        3      3        8       0\n"
+    "  total                         170    165        5      5        8\n"
     "  missing tiles (column, row):\n"
     "    level 2: (5, 1) (6, 1)\n"
     "    level 3: (3, 2) (4, 2) (11, 6)\n"
+    "  holes (column, row):\n"
+    "    level 2: (5, 1) (6, 1)\n"
+    "    level 3: (3, 2) (4, 2) (11, 6)\n"
+    "  orphans (column, row):\n"
+    "    level 3: (10, 2) (11, 2) (12, 2) (13, 2) (10, 3) (11, 3) (12, 3) (13, 3)\n"
     "\n165 of 170 tiles found, 5 missing\n")
   expect_no_text(OUT "    level 0:")
 
@@ -309,17 +314,23 @@ elseif(CASE STREQUAL "check_svg")
   endif()
   set(keys "")
   set(missing "")
+  set(orphans "")
   foreach(cell IN LISTS cells)
-    if(NOT cell MATCHES "class=\"tile (present|missing)\".* fill=\"(#[0-9a-f]+)\".* data-level=\"([0-9]+)\" data-column=\"([0-9]+)\" data-row=\"([0-9]+)\"")
+    if(NOT cell MATCHES "class=\"tile (present|present orphan|missing|missing hole)\".* fill=\"(#[0-9a-f]+)\".* data-level=\"([0-9]+)\" data-column=\"([0-9]+)\" data-row=\"([0-9]+)\"")
       fail("unreadable tile: ${cell}")
     endif()
     set(state ${CMAKE_MATCH_1})
     set(fill ${CMAKE_MATCH_2})
     set(key "${CMAKE_MATCH_3}:${CMAKE_MATCH_4}:${CMAKE_MATCH_5}")
     list(APPEND keys "${key}")
-    if(state STREQUAL "missing")
+    # Every missing tile of the example lies under a found parent: a hole.
+    if(state STREQUAL "missing hole")
       list(APPEND missing "${key}")
-      set(colour "#a63603")
+      set(colour "#000000")
+    elseif(state STREQUAL "present orphan")
+      # Under the missing level 2 tiles (5, 1) and (6, 1).
+      list(APPEND orphans "${key}")
+      set(colour "#56b4e9")
     else()
       set(colour "#0072b2")
     endif()
@@ -336,7 +347,12 @@ elseif(CASE STREQUAL "check_svg")
   if(NOT missing STREQUAL EXPECTED_MISSING)
     fail("the picture's missing tiles are ${missing}, expected ${EXPECTED_MISSING}")
   endif()
-  foreach(label "level 2 (L02): 8 x 4 tiles, 30 found, 2 missing" "level 3 (L03): 16 x 8 tiles, 125 found, 3 missing")
+  list(LENGTH orphans numOrphans)
+  if(NOT numOrphans EQUAL 8)
+    fail("the picture has ${numOrphans} orphans, expected 8: ${orphans}")
+  endif()
+  foreach(label "level 2 (L02): 8 x 4 tiles, 30 found, 2 missing (2 holes)"
+                "level 3 (L03): 16 x 8 tiles, 125 found (8 orphans), 3 missing (3 holes)")
     string(FIND "${svg}" "${label}" at)
     if(at EQUAL -1)
       fail("the picture has no label '${label}'")

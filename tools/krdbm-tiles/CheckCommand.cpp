@@ -2,16 +2,20 @@
 #include "AtomicFile.h"
 #include "CheckPicture.h"
 #include "CheckReport.h"
+#include "CheckedArea.h"
 #include "Console.h"
+#include "DataArea.h"
 #include "HostGridDataset.h"
 #include "JsonReport.h"
 #include "LevelRange.h"
 #include "PatternDiagnostics.h"
+#include "PyramidAnalysis.h"
 #include "SvgReport.h"
 #include "TableReport.h"
 #include "TileChecker.h"
 #include "TileSession.h"
 #include "TilesError.h"
+#include "lxRecordFile.h"
 
 #include <limits>
 #include <memory>
@@ -84,6 +88,7 @@ void commitReportFile(const std::string& option, AtomicFile& file)
 int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
 {
     const LevelRange range = options.levels.empty() ? LevelRange() : LevelRange::parse(options.levels);
+    const DataArea within = options.within.empty() ? DataArea() : DataArea::parse(options.within);
     CheckReport report;
     report.recordFile = session.recordPath();
     report.database = session.databaseName();
@@ -96,14 +101,18 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
             throw Error(std::string("dataset ") + dataset.getDatasetName() +
                         " is not configured (" + dataset.notConfiguredReason() + ")");
         DatasetCheck check = planDataset(dataset, range);
+        // The data area: --within for every dataset, else the record's own.
+        lxDataExtent extent{};
+        const bool hasExtent = options.within.empty() && session.records().getDataExtent(index, &extent);
+        const DataArea recorded =
+            DataArea::fromOriginExtent(extent.originX, extent.originY, extent.extentX, extent.extentY);
+        const DataArea* area = !options.within.empty() ? &within : hasExtent ? &recorded : nullptr;
+        CheckedArea::apply(dataset, area, options.within.empty() ? "dataExtent" : "--within", check);
         levelsHeld += (levelsHeld.empty() ? "" : ", ") + levelsText(dataset);
         if (check.levels.empty())
             continue;
         PatternDiagnostics diagnostics(*dataset.record(), index);
-        std::vector<int> levels;
-        for (const LevelCheck& level : check.levels)
-            levels.push_back(level.level);
-        for (const std::string& line : diagnostics.lines(session.recordPath(), levels)) {
+        for (const std::string& line : diagnostics.lines(session.recordPath())) {
             Console::line(line);
             ++findings;
         }
@@ -133,6 +142,8 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     }
 
     TileChecker::run(datasets, report, options.jobs);
+    for (std::size_t i = 0; i < datasets.size(); ++i)
+        PyramidAnalysis::run(*datasets[i], report.datasets[i]);
 
     if (options.json)
         JsonReport::write(out, report);

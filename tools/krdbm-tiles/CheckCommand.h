@@ -19,6 +19,7 @@ public:
         bool json = false;    // the JSON report instead of the table
         std::string svgPath;  // empty: no picture
         bool strict = false;  // findings make the exit code kExitError
+        std::string within;   // "X0,Y0,X1,Y1": the data area; empty: the record's dataExtent
     };
 
     // kExitComplete when every tile was found, kExitMissing otherwise;

@@ -18,9 +18,13 @@ SvgReport::Picture CheckPicture::of(const CheckReport& report)
             tiles.columns = level.columns;
             tiles.rows = level.rows;
             tiles.categoryAt = [&level](int column, int row) {
+                if (level.isOutside(column, row))
+                    return TileCategory::outsideData;
                 if (level.isFound(column, row))
-                    return TileCategory::present;
-                return level.isNotAccessible(column, row) ? TileCategory::notAccessible : TileCategory::missing;
+                    return level.isOrphan(column, row) ? TileCategory::orphan : TileCategory::present;
+                if (level.isNotAccessible(column, row))
+                    return TileCategory::notAccessible;
+                return level.isHole(column, row) ? TileCategory::hole : TileCategory::missing;
             };
             drawn.levels.push_back(std::move(tiles));
         }

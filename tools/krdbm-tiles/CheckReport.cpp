@@ -40,6 +40,21 @@ TileCount DatasetCheck::numMissing() const
     return sumOf(levels, &LevelCheck::numMissing);
 }
 
+TileCount DatasetCheck::numOutside() const
+{
+    return sumOf(levels, &LevelCheck::numOutside);
+}
+
+TileCount DatasetCheck::numHoles() const
+{
+    return sumOf(levels, &LevelCheck::numHoles);
+}
+
+TileCount DatasetCheck::numOrphans() const
+{
+    return sumOf(levels, &LevelCheck::numOrphans);
+}
+
 TileCount CheckReport::numTiles() const
 {
     return sumOf(datasets, &DatasetCheck::numTiles);
@@ -58,6 +73,21 @@ TileCount CheckReport::numNotAccessible() const
 TileCount CheckReport::numMissing() const
 {
     return sumOf(datasets, &DatasetCheck::numMissing);
+}
+
+TileCount CheckReport::numOutside() const
+{
+    return sumOf(datasets, &DatasetCheck::numOutside);
+}
+
+TileCount CheckReport::numHoles() const
+{
+    return sumOf(datasets, &DatasetCheck::numHoles);
+}
+
+TileCount CheckReport::numOrphans() const
+{
+    return sumOf(datasets, &DatasetCheck::numOrphans);
 }
 
 }  // namespace tiles

@@ -1,7 +1,9 @@
 #ifndef KRDBM_TILES_CHECKREPORT_H
 #define KRDBM_TILES_CHECKREPORT_H
 
+#include "DataArea.h"
 #include "TileBitset.h"
+#include "TileRange.h"
 
 #include <cstdint>
 #include <string>
@@ -34,17 +36,34 @@ struct LevelCheck {
     // Tiles whose file name another tile of the level shares; -1 when they
     // were not counted (see SharedNames).
     long long sharedNames = -1;
+    // The tiles the check looks at: those that meet the data area, every
+    // tile without one. The others are outside: neither found nor missing.
+    TileRange checked = TileRange::unlimited();
+    // Missing tiles whose parent tile was found, and found tiles whose
+    // parent is missing (PyramidAnalysis); each empty while none is.
+    TileBitset holes;
+    TileBitset orphans;
 
     TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
     TileCount numFound() const { return found.count(); }
     TileCount numNotAccessible() const { return notAccessible.count(); }
-    TileCount numMissing() const { return numTiles() - numFound() - numNotAccessible(); }
+    TileCount numChecked() const { return checked.clippedTo(columns, rows).count(); }
+    TileCount numOutside() const { return numTiles() - numChecked(); }
+    TileCount numMissing() const { return numChecked() - numFound() - numNotAccessible(); }
+    TileCount numHoles() const { return holes.count(); }
+    TileCount numOrphans() const { return orphans.count(); }
     bool isFound(int column, int row) const { return found.test(index(column, row)); }
     bool isNotAccessible(int column, int row) const
     {
         return !notAccessible.empty() && notAccessible.test(index(column, row));
     }
-    bool isMissing(int column, int row) const { return !isFound(column, row) && !isNotAccessible(column, row); }
+    bool isOutside(int column, int row) const { return !checked.contains(column, row); }
+    bool isMissing(int column, int row) const
+    {
+        return !isOutside(column, row) && !isFound(column, row) && !isNotAccessible(column, row);
+    }
+    bool isHole(int column, int row) const { return !holes.empty() && holes.test(index(column, row)); }
+    bool isOrphan(int column, int row) const { return !orphans.empty() && orphans.test(index(column, row)); }
     std::uint64_t index(int column, int row) const
     {
         return static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns) +
@@ -56,11 +75,19 @@ struct DatasetCheck {
     std::string name;
     std::string title;
     std::vector<LevelCheck> levels;
+    // Where the dataset holds data, and what said so ("dataExtent" of the
+    // record or "--within"); empty `dataAreaSource`: no area, every tile is
+    // checked.
+    DataArea dataArea;
+    std::string dataAreaSource;
 
     TileCount numTiles() const;
     TileCount numFound() const;
     TileCount numNotAccessible() const;
     TileCount numMissing() const;
+    TileCount numOutside() const;
+    TileCount numHoles() const;
+    TileCount numOrphans() const;
 };
 
 // The result of `check` over the chosen datasets and levels.
@@ -73,8 +100,11 @@ struct CheckReport {
     TileCount numFound() const;
     TileCount numNotAccessible() const;
     TileCount numMissing() const;
-    // Every tile found.
-    bool complete() const { return numFound() == numTiles(); }
+    TileCount numOutside() const;
+    TileCount numHoles() const;
+    TileCount numOrphans() const;
+    // Every tile found where data is expected.
+    bool complete() const { return numMissing() == 0 && numNotAccessible() == 0; }
 };
 
 }  // namespace tiles

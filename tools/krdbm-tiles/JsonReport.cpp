@@ -9,22 +9,47 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json levelJson(const LevelCheck& level)
+// The level's tiles for which `holds` is true, in row order.
+Json tilesJson(const LevelCheck& level, TileCount count, bool (LevelCheck::*holds)(int, int) const)
 {
-    Json missing = Json::array();
-    for (int row = 0; row < level.rows; ++row) {
+    Json tiles = Json::array();
+    for (int row = 0; row < level.rows && tiles.size() < count; ++row) {
         for (int column = 0; column < level.columns; ++column) {
-            if (level.isMissing(column, row))
-                missing.push_back({{"column", column}, {"row", row}});
+            if ((level.*holds)(column, row))
+                tiles.push_back({{"column", column}, {"row", row}});
         }
     }
+    return tiles;
+}
+
+Json levelJson(const LevelCheck& level)
+{
     // null: not counted.
     const Json sharedNames = level.sharedNames < 0 ? Json() : Json(level.sharedNames);
-    return {{"level", level.level},         {"name", level.name},
-            {"columns", level.columns},     {"rows", level.rows},
-            {"tiles", level.numTiles()},    {"found", level.numFound()},
-            {"missing", level.numMissing()}, {"sharedNames", sharedNames},
-            {"missingTiles", std::move(missing)}};
+    return {{"level", level.level},
+            {"name", level.name},
+            {"columns", level.columns},
+            {"rows", level.rows},
+            {"tiles", level.numTiles()},
+            {"found", level.numFound()},
+            {"missing", level.numMissing()},
+            {"outside", level.numOutside()},
+            {"holes", level.numHoles()},
+            {"orphans", level.numOrphans()},
+            {"sharedNames", sharedNames},
+            {"missingTiles", tilesJson(level, level.numMissing(), &LevelCheck::isMissing)},
+            {"holeTiles", tilesJson(level, level.numHoles(), &LevelCheck::isHole)},
+            {"orphanTiles", tilesJson(level, level.numOrphans(), &LevelCheck::isOrphan)}};
+}
+
+Json dataExtentJson(const DatasetCheck& dataset)
+{
+    if (dataset.dataAreaSource.empty())
+        return nullptr;
+    const DataArea& area = dataset.dataArea;
+    return {{"origin", {area.minX(), area.minY()}},
+            {"extent", {area.maxX() - area.minX(), area.maxY() - area.minY()}},
+            {"source", dataset.dataAreaSource}};
 }
 
 Json datasetJson(const DatasetCheck& dataset)
@@ -34,9 +59,13 @@ Json datasetJson(const DatasetCheck& dataset)
         levels.push_back(levelJson(level));
     return {{"name", dataset.name},
             {"title", dataset.title},
+            {"dataExtent", dataExtentJson(dataset)},
             {"tiles", dataset.numTiles()},
             {"found", dataset.numFound()},
             {"missing", dataset.numMissing()},
+            {"outside", dataset.numOutside()},
+            {"holes", dataset.numHoles()},
+            {"orphans", dataset.numOrphans()},
             {"levels", std::move(levels)}};
 }
 
@@ -53,6 +82,9 @@ void JsonReport::write(std::ostream& out, const CheckReport& report)
                       {"tiles", report.numTiles()},
                       {"found", report.numFound()},
                       {"missing", report.numMissing()},
+                      {"outside", report.numOutside()},
+                      {"holes", report.numHoles()},
+                      {"orphans", report.numOrphans()},
                       {"datasets", std::move(datasets)}};
     // Texts that are not UTF-8 are written with replacement characters
     // rather than ending the report.

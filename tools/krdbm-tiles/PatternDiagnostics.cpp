@@ -394,7 +394,7 @@ std::string PatternDiagnostics::partAt(std::size_t offset) const
     return "";
 }
 
-std::vector<Finding> PatternDiagnostics::levelFindings(const std::vector<int>& levels)
+std::vector<Finding> PatternDiagnostics::levelFindings()
 {
     std::vector<Finding> findings;
     // No token for the column or the row is reported once, not per level.
@@ -402,8 +402,6 @@ std::vector<Finding> PatternDiagnostics::levelFindings(const std::vector<int>& l
         return findings;
     for (int i = 0; i < m_record.getNumLevels(); ++i) {
         const int level = m_record.getFirstLevel() + i;
-        if (!levels.empty() && std::find(levels.begin(), levels.end(), level) == levels.end())
-            continue;
         const SharedNames::Level& counted = sharedNames(level);
         std::string cause;
         if (counted.runsTogether)
@@ -438,12 +436,12 @@ std::vector<Finding> PatternDiagnostics::levelFindings(const std::vector<int>& l
     return findings;
 }
 
-std::vector<std::string> PatternDiagnostics::lines(const std::string& recordFile, const std::vector<int>& levels)
+std::vector<std::string> PatternDiagnostics::lines(const std::string& recordFile)
 {
     std::vector<std::string> lines;
     for (const Finding& finding : m_findings)
         lines.push_back(finding.line(recordFile));
-    for (const Finding& finding : levelFindings(levels))
+    for (const Finding& finding : levelFindings())
         lines.push_back(finding.line(recordFile));
     return lines;
 }

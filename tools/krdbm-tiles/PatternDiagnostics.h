@@ -55,13 +55,12 @@ public:
 
     // The shared-name count of a level, made once per level.
     const SharedNames::Level& sharedNames(int level);
-    // The findings of the levels' shared names, level by level: of the
-    // levels in `levels`, or of every level when it is empty.
-    std::vector<Finding> levelFindings(const std::vector<int>& levels = {});
+    // The findings of the levels' shared names, level by level.
+    std::vector<Finding> levelFindings();
 
     // Every finding, the pattern's then the levels', as the lines shown on
     // stderr, naming `recordFile`.
-    std::vector<std::string> lines(const std::string& recordFile, const std::vector<int>& levels = {});
+    std::vector<std::string> lines(const std::string& recordFile);
 
 private:
     void findPlaceholders();

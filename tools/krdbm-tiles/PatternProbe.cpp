@@ -68,7 +68,8 @@ bool PatternProbe::name(int level, int column, int row, std::string& out)
 
 QuietNotices::QuietNotices() : m_threshold(zuNotify::getThreshold())
 {
-    zuNotify::setThreshold(zuNotify::kFatal + 1);
+    if (m_threshold < zuNotify::kError)
+        zuNotify::setThreshold(zuNotify::kError);
 }
 
 QuietNotices::~QuietNotices()

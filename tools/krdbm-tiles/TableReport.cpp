@@ -3,29 +3,52 @@
 #include "TextTable.h"
 #include "zuPrintable.h"
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tiles {
 
 namespace {
 
-void writeMissing(std::ostream& out, const LevelCheck& level)
+// The level's tiles for which `holds` is true, at most kMaxListed of them.
+template <class Test>
+void writeTiles(std::ostream& out, const LevelCheck& level, TileCount count, Test holds)
 {
-    if (level.numMissing() == 0)
+    if (count == 0)
         return;
     out << "    level " << level.level << ':';
     TileCount listed = 0;
-    for (int row = 0; row < level.rows; ++row) {
-        for (int column = 0; column < level.columns; ++column) {
-            if (!level.isMissing(column, row))
+    for (int row = 0; row < level.rows && listed <= TableReport::kMaxListed; ++row) {
+        for (int column = 0; column < level.columns && listed <= TableReport::kMaxListed; ++column) {
+            if (!(level.*holds)(column, row))
                 continue;
             if (listed++ < TableReport::kMaxListed)
                 out << " (" << column << ", " << row << ')';
         }
     }
-    if (listed > TableReport::kMaxListed)
-        out << " and " << (listed - TableReport::kMaxListed) << " more";
+    if (count > TableReport::kMaxListed)
+        out << " and " << (count - TableReport::kMaxListed) << " more";
     out << '\n';
+}
+
+// One list of tiles per level, under a heading, when any level has some.
+void writeTileList(std::ostream& out, const DatasetCheck& dataset, const char* heading, TileCount total,
+                   TileCount (LevelCheck::*count)() const, bool (LevelCheck::*holds)(int, int) const)
+{
+    if (total == 0)
+        return;
+    out << "  " << heading << " (column, row):\n";
+    for (const LevelCheck& level : dataset.levels)
+        writeTiles(out, level, (level.*count)(), holds);
+}
+
+std::string numberText(double value)
+{
+    std::ostringstream text;
+    text.precision(15);
+    text << value;
+    return text.str();
 }
 
 void writeDataset(std::ostream& out, const DatasetCheck& dataset)
@@ -34,21 +57,41 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
     if (!dataset.title.empty())
         out << ": " << zuPrintable::text(dataset.title);
     out << '\n';
-    TextTable table({{"level", true}, {"name", false}, {"columns", true}, {"rows", true},
-                     {"tiles", true}, {"found", true}, {"missing", true}, {"shared", true}});
+    const bool hasArea = !dataset.dataAreaSource.empty();
+    if (hasArea) {
+        const DataArea& area = dataset.dataArea;
+        out << "  data extent (" << dataset.dataAreaSource << "): (" << numberText(area.minX()) << ", "
+            << numberText(area.minY()) << ") to (" << numberText(area.maxX()) << ", " << numberText(area.maxY())
+            << "); tiles outside it are not checked\n";
+    }
+    std::vector<TextTable::Column> columns = {{"level", true}, {"name", false}, {"columns", true},
+                                              {"rows", true},  {"tiles", true}};
+    if (hasArea)
+        columns.push_back({"outside", true});
+    for (const char* heading : {"found", "missing", "holes", "orphans", "shared"})
+        columns.push_back({heading, true});
+    TextTable table(columns);
+    auto addRow = [&](std::vector<std::string> cells, TileCount outside, TileCount found, TileCount missing,
+                      TileCount holes, TileCount orphans, const std::string& shared) {
+        if (hasArea)
+            cells.push_back(std::to_string(outside));
+        for (TileCount count : {found, missing, holes, orphans})
+            cells.push_back(std::to_string(count));
+        cells.push_back(shared);
+        table.addRow(std::move(cells));
+    };
     for (const LevelCheck& level : dataset.levels)
-        table.addRow({std::to_string(level.level), level.name, std::to_string(level.columns),
-                      std::to_string(level.rows), std::to_string(level.numTiles()), std::to_string(level.numFound()),
-                      std::to_string(level.numMissing()),
-                      level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames)});
-    table.addRow({"total", "", "", "", std::to_string(dataset.numTiles()), std::to_string(dataset.numFound()),
-                  std::to_string(dataset.numMissing())});
+        addRow({std::to_string(level.level), level.name, std::to_string(level.columns), std::to_string(level.rows),
+                std::to_string(level.numTiles())},
+               level.numOutside(), level.numFound(), level.numMissing(), level.numHoles(), level.numOrphans(),
+               level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames));
+    addRow({"total", "", "", "", std::to_string(dataset.numTiles())}, dataset.numOutside(), dataset.numFound(),
+           dataset.numMissing(), dataset.numHoles(), dataset.numOrphans(), "");
     table.write(out, "  ");
-    if (dataset.numFound() == dataset.numTiles())
-        return;
-    out << "  missing tiles (column, row):\n";
-    for (const LevelCheck& level : dataset.levels)
-        writeMissing(out, level);
+    writeTileList(out, dataset, "missing tiles", dataset.numMissing(), &LevelCheck::numMissing,
+                  &LevelCheck::isMissing);
+    writeTileList(out, dataset, "holes", dataset.numHoles(), &LevelCheck::numHoles, &LevelCheck::isHole);
+    writeTileList(out, dataset, "orphans", dataset.numOrphans(), &LevelCheck::numOrphans, &LevelCheck::isOrphan);
 }
 
 }  // namespace
@@ -59,8 +102,11 @@ void TableReport::write(std::ostream& out, const CheckReport& report)
     out << "database     " << zuPrintable::text(report.database) << '\n';
     for (const DatasetCheck& dataset : report.datasets)
         writeDataset(out, dataset);
-    out << '\n' << report.numFound() << " of " << report.numTiles() << " tiles found, " << report.numMissing()
-        << " missing\n";
+    out << '\n' << report.numFound() << " of " << (report.numTiles() - report.numOutside()) << " tiles found, "
+        << report.numMissing() << " missing";
+    if (report.numOutside() > 0)
+        out << "; " << report.numOutside() << " outside the data extent, not checked";
+    out << '\n';
 }
 
 }  // namespace tiles

@@ -7,11 +7,12 @@ namespace tiles {
 
 struct CheckReport;
 
-// The check report for a person: per dataset a table of found and missing
-// tiles per level, then the missing tiles, then the totals.
+// The check report for a person: per dataset its data extent, a table of
+// found, missing, hole and orphan tiles (and those outside the data) per
+// level, then the missing tiles, the holes and the orphans, then the totals.
 class TableReport {
 public:
-    // Missing tiles listed per level; the rest are counted.
+    // Tiles listed per level and list; the rest are counted.
     static const int kMaxListed = 20;
 
     static void write(std::ostream& out, const CheckReport& report);

@@ -38,11 +38,12 @@ void checkRows(std::vector<std::unique_ptr<HostGridDataset>>& datasets, CheckRep
         HostGridDataset& dataset = *datasets[task.dataset];
         LevelCheck& level = report.datasets[task.dataset].levels[task.level];
         const std::uint64_t rowStart = level.index(0, task.row);
-        for (int column = 0; column < level.columns; ++column) {
+        const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
+        for (int column = checked.firstColumn; column <= checked.lastColumn; ++column) {
             if (dataset.getFilename(level.level, column, task.row, path, sizeof path) == KR_SUCCESS)
                 level.found.set(rowStart + static_cast<std::uint64_t>(column));
         }
-        work.tilesDone += level.columns;
+        work.tilesDone += static_cast<long long>(checked.numColumns());
     }
     ++work.workersDone;
 }
@@ -54,7 +55,9 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
     SharedWork work;
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
         for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
-            for (int row = 0; row < report.datasets[d].levels[l].rows; ++row)
+            const LevelCheck& level = report.datasets[d].levels[l];
+            const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
+            for (int row = checked.firstRow; row <= checked.lastRow; ++row)
                 work.tasks.push_back({d, l, row});
         }
     }
@@ -66,7 +69,7 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
             threadCopies.emplace_back(new HostGridDataset(*dataset));
     }
 
-    ProgressBar progress(static_cast<long long>(report.numTiles()));
+    ProgressBar progress(static_cast<long long>(report.numTiles() - report.numOutside()));
     std::vector<std::thread> threads;
     try {
         for (auto& threadCopies : copies)

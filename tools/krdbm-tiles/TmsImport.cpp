@@ -306,6 +306,8 @@ nlohmann::ordered_json TmsImport::record(const TmsTileMap& map, const Grid& grid
     dataset["firstLevel"] = grid.levels.front().level;
     dataset["levels"] = std::move(levels);
     dataset["coverage"] = std::move(coverage);
+    if (grid.hasDataExtent)
+        dataset["dataExtent"] = areaJson(grid.dataExtent);
     return {{"database", name}, {"datasets", Json::array({std::move(dataset)})}};
 }
 

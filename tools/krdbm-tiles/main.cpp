@@ -109,6 +109,9 @@ int runChecked(int argc, char** argv)
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
     check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
     addStrict(*check, arguments);
+    check->add_option("--within", arguments.check.within,
+                      "X0,Y0,X1,Y1: check only the tiles that meet this area (grid units), instead of the "
+                      "record's dataExtent");
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
                                                            "tilemapresource.xml another tiler wrote beside it");

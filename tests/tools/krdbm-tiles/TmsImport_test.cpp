@@ -241,6 +241,12 @@ TEST(TmsImportTest, TheRecordLoadsWithTheTileMetadataLoader)
     EXPECT_EQ(grid->getLevelDimensions(1, &rows, &columns), 1);
     EXPECT_EQ(columns, 4);
     EXPECT_EQ(rows, 2);
+    lxDataExtent extent{};
+    ASSERT_TRUE(records->getDataExtent(0, &extent));
+    EXPECT_DOUBLE_EQ(extent.originX, 10.0);
+    EXPECT_DOUBLE_EQ(extent.originY, -15.0);
+    EXPECT_DOUBLE_EQ(extent.extentX, 45.0);
+    EXPECT_DOUBLE_EQ(extent.extentY, 30.0);
     records->unref();
 }
 

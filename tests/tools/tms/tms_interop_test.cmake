@@ -129,56 +129,66 @@ function(inner_tiles var tiles level)
 endfunction()
 
 # The tiles "level:column:row" that the JSON report lists under `field`
-# ("missingTiles") of each level, into <var>; each level's found count into
-# <var>_found_<level>. The tiles are read with a pattern: one JSON query per
-# tile would read the whole report each time.
+# ("missingTiles", "holeTiles", "orphanTiles") of each level, into <var>.
+# Each level's found count goes into <var>_found_<level>. The tiles are read
+# with a pattern: one JSON query per tile would read the whole report again.
 function(report_tiles var report field)
   set(tiles)
   string(JSON num_levels LENGTH "${report}" datasets 0 levels)
   math(EXPR last "${num_levels} - 1")
+  set(space "[ \t\r\n]*")
+  set(pair_regex "\"column\"${space}:${space}([0-9]+)${space},${space}\"row\"${space}:${space}([0-9]+)")
   foreach(l RANGE ${last})
     string(JSON level GET "${report}" datasets 0 levels ${l} level)
     string(JSON found GET "${report}" datasets 0 levels ${l} found)
     set(${var}_found_${level} ${found} PARENT_SCOPE)
     string(JSON listed GET "${report}" datasets 0 levels ${l} ${field})
-    set(space "[ \t\r\n]*")
-    set(pair_regex "\"column\"${space}:${space}([0-9]+)${space},${space}\"row\"${space}:${space}([0-9]+)")
     string(REGEX MATCHALL "${pair_regex}" pairs "${listed}")
     foreach(pair IN LISTS pairs)
       string(REGEX REPLACE "${pair_regex}" "${level}:\\1:\\2" tile "${pair}")
       list(APPEND tiles "${tile}")
     endforeach()
   endforeach()
+  list(SORT tiles COMPARE NATURAL)
   set(${var} "${tiles}" PARENT_SCOPE)
 endfunction()
 
-# check_tiles(<present tiles> <deleted tiles>): `check --json` on the record
-# finds every present tile, and no other, and reports each deleted one
-# missing.
-function(check_tiles present deleted)
-  run(krdbm-tiles ${EMULATOR} "${TILES}" check "${WORK_DIR}/record.json" --json)
-  if(NOT RUN_CODE MATCHES "^[01]$")
-    fail("expected exit code 0 or 1")
+function(expect_tiles what actual expected)
+  list(SORT expected COMPARE NATURAL)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    fail("${what}: ${actual}, expected ${expected}")
   endif()
-  report_tiles(missing "${RUN_OUT}" missingTiles)
+endfunction()
+
+# check_tiles(<exit code> <present> <missing> <holes> <orphans>): `check
+# --json` on the record (with CHECK_OPTIONS) finds every present tile and no
+# other, and reports exactly the missing tiles, holes and orphans given;
+# every other tile is outside the data extent, not checked.
+function(check_tiles code present missing holes orphans)
+  run(krdbm-tiles ${EMULATOR} "${TILES}" check "${WORK_DIR}/record.json" --json ${CHECK_OPTIONS})
+  expect_code(${code})
+  report_tiles(reported "${RUN_OUT}" missingTiles)
+  expect_tiles("missing tiles" "${reported}" "${missing}")
+  report_tiles(reported "${RUN_OUT}" holeTiles)
+  expect_tiles("holes" "${reported}" "${holes}")
+  report_tiles(reported "${RUN_OUT}" orphanTiles)
+  expect_tiles("orphans" "${reported}" "${orphans}")
   foreach(level RANGE ${LAST_LEVEL})
     set(present_here ${present})
     list(FILTER present_here INCLUDE REGEX "^${level}:")
     list(LENGTH present_here expected_found)
-    if(NOT missing_found_${level} EQUAL expected_found)
-      fail("level ${level}: found ${missing_found_${level}} tiles, ${expected_found} are on disk: ${present_here}")
+    if(NOT reported_found_${level} EQUAL expected_found)
+      fail("level ${level}: found ${reported_found_${level}} tiles, ${expected_found} are on disk: ${present_here}")
     endif()
   endforeach()
-  foreach(tile IN LISTS present)
-    if(tile IN_LIST missing)
-      fail("tile ${tile} is on disk but reported missing")
-    endif()
-  endforeach()
-  foreach(tile IN LISTS deleted)
-    if(NOT tile IN_LIST missing)
-      fail("deleted tile ${tile} is not reported missing")
-    endif()
-  endforeach()
+  string(JSON tiles GET "${RUN_OUT}" tiles)
+  string(JSON found GET "${RUN_OUT}" found)
+  string(JSON num_missing GET "${RUN_OUT}" missing)
+  string(JSON outside GET "${RUN_OUT}" outside)
+  math(EXPR sum "${found} + ${num_missing} + ${outside}")
+  if(NOT sum EQUAL tiles OR outside EQUAL 0)
+    fail("${found} found, ${num_missing} missing and ${outside} outside the data of ${tiles} tiles")
+  endif()
 endfunction()
 
 # --- the pyramid
@@ -203,16 +213,43 @@ if(num_written LESS 20)
 endif()
 
 # --- the record
+set(CHECK_OPTIONS)
 if(CASE STREQUAL "xyz")
-  message(FATAL_ERROR "the xyz case needs $(ROW_R)")
+  # No document: the record is written here, rows counted from the north
+  # with $(ROW_R), and the data area given with --within, in metres: the
+  # raster's corners projected (10 to 55 east, 20 south to 15 north).
+  set(levels)
+  foreach(level RANGE ${LAST_LEVEL})
+    math(EXPR side "1 << ${level}")
+    list(APPEND levels "{\"name\": \"${level}\", \"columns\": ${side}, \"rows\": ${side}}")
+  endforeach()
+  list(JOIN levels ", " levels)
+  file(WRITE "${WORK_DIR}/record.json" "{
+  \"database\": \"xyz\",
+  \"datasets\": [{
+    \"name\": \"xyz\",
+    \"rootPath\": \"tiles\",
+    \"fileFormat\": \"png\",
+    \"pattern\": \"$(LEVEL)/$(COL)/$(ROW_R).$(FILEFORMAT)\",
+    \"coordSys\": \"EPSG:3857\",
+    \"levels\": [${levels}],
+    \"coverage\": {
+      \"origin\": [-20037508.342789244, -20037508.342789244],
+      \"extent\": [40075016.68557849, 40075016.68557849],
+      \"coordSys\": \"EPSG:3857\"
+    }
+  }]
+}
+")
+  set(CHECK_OPTIONS "--within=1113194.91,-2273030.93,6122571.99,1689200.14")
 else()
   run(krdbm-tiles ${EMULATOR} "${TILES}" import-tms "${TREE}/tilemapresource.xml")
   expect_code(0)
   file(WRITE "${WORK_DIR}/record.json" "${RUN_OUT}")
 endif()
 
-# --- every tile the tiler wrote, and no other
-check_tiles("${written}" "")
+# --- every tile the tiler wrote, and no other: complete
+check_tiles(0 "${written}" "" "" "")
 
 # --- holes: three tiles deleted in the middle of the data at the last level
 inner_tiles(inner "${written}" ${LAST_LEVEL})
@@ -225,10 +262,10 @@ list(GET inner 0 ${middle} -1 holes)
 delete_tiles(${holes})
 set(present ${written})
 list(REMOVE_ITEM present ${holes})
-check_tiles("${present}" "${holes}")
+check_tiles(1 "${present}" "${holes}" "${holes}" "")
 
 # --- orphans: one parent deleted at the level before, all of whose children
-# are on disk and none of them a hole
+# are on disk, makes them orphans; it is a hole itself
 math(EXPR parent_level "${LAST_LEVEL} - 1")
 inner_tiles(inner_parents "${written}" ${parent_level})
 set(parent "")
@@ -250,4 +287,4 @@ if(NOT parent)
 endif()
 delete_tiles(${parent})
 list(REMOVE_ITEM present ${parent})
-check_tiles("${present}" "${holes};${parent}")
+check_tiles(1 "${present}" "${holes};${parent}" "${holes};${parent}" "${children}")

@@ -18,7 +18,7 @@ _krdbm_tiles()
             _filedir svg
             return
             ;;
-        --dataset | --levels | --jobs)
+        --dataset | --levels | --jobs | --within)
             return
             ;;
     esac
@@ -29,7 +29,7 @@ _krdbm_tiles()
     local i command="" arguments=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --dataset | --levels | --jobs) ((i++)) ;;
+            --module | --svg | --dataset | --levels | --jobs | --within) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -53,7 +53,7 @@ _krdbm_tiles()
             ;;
         info) options="-h --help --strict" ;;
         resolve) options="-h --help --dataset" ;;
-        check) options="-h --help --dataset --levels --jobs --json --svg --strict" ;;
+        check) options="-h --help --dataset --levels --jobs --json --svg --strict --within" ;;
         import-tms) options="-h --help" ;;
         *) return ;;
     esac
