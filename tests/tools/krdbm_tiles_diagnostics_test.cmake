@@ -84,6 +84,9 @@ diagnostic("percent text at the end"
 diagnostic("percent text before a format"
   [=[terrain/$(LEVELNAME)/R%0%2d$(ROW)_C%02d$(COL).$(FILEFORMAT)]=]
   [=[datasets[0].pattern: offset 22: "%0" stays as text: a token's format starts at the last "%" before it (offset 24)]=])
+diagnostic("token text too long"
+  [=[terrain/$(LEVELNAME)/R%99d-$(ROW)_C%02d$(COL).$(FILEFORMAT)]=]
+  [=[datasets[0].pattern: offset 22: "%99d-$(ROW)" writes more than 99 characters for tile (0, 0) of level 0, so the module builds no file name and finds no file for it]=])
 diagnostic("coverage without a coordinate system"
   [=[terrain/$(LEVELNAME)/$(LATDEG)_$(LONDEG)/R%02d$(ROW)_C%02d$(COL).$(FILEFORMAT)]=]
   [=[datasets[0].pattern: offset 21: "$(LATDEG)" and 1 more coordinate token read the coverage, which names no coordinate system: the module takes its numbers as degrees of longitude and latitude]=]

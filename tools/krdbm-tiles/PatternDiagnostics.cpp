@@ -108,6 +108,13 @@ int moduleTokenAt(const std::string& pattern, std::size_t at)
     return krDBMFilenameTokens::find(pattern.c_str() + at + 2, close - (at + 2));
 }
 
+// The module's limits: a token's text and a file name.
+const int kMaxTokenText = 99;
+const int kMaxName = 1023;
+
+// Levels named one by one in findings; the rest are counted in one line.
+const long long kMaxLevelFindings = 3;
+
 std::string dimensionsText(long long count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -138,6 +145,7 @@ PatternDiagnostics::PatternDiagnostics(const lxGridDataset& record, int index)
     findPercentText();
     findCoordinates();
     findParentComponents();
+    findUnwritable();
     std::stable_sort(m_findings.begin(), m_findings.end(),
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
     findAxes();
@@ -372,6 +380,32 @@ void PatternDiagnostics::findParentComponents()
     }
 }
 
+// A token whose text does not fit the module's 99 characters, or a name
+// over 1023, leaves the tile without a name: the module finds no file for
+// it. Told from tile (0, 0) of the first level.
+void PatternDiagnostics::findUnwritable()
+{
+    const int level = m_record.getFirstLevel();
+    if (m_record.getNumLevels() == 0)
+        return;
+    bool tokensWritten = true;
+    std::string text;
+    const std::vector<PatternLayout::Part>& parts = m_layout->parts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PatternLayout::Part& part = parts[i];
+        if (!part.isToken || m_sharedNames->tokenText(i, level, 0, 0, text))
+            continue;
+        tokensWritten = false;
+        add(true, part.formatGiven ? part.formatOffset : part.offset,
+            quoted(part.formatGiven ? part.format + part.text : part.text) + " writes more than " +
+                std::to_string(kMaxTokenText) + " characters for tile (0, 0) of level " + std::to_string(level) +
+                ", so the module builds no file name and finds no file for it");
+    }
+    if (tokensWritten && !m_probe->name(level, 0, 0, text))
+        add(false, 0, "the file name of tile (0, 0) of level " + std::to_string(level) + " is longer than " +
+                          std::to_string(kMaxName) + " characters, so the module builds none and finds no file for it");
+}
+
 const SharedNames::Level& PatternDiagnostics::sharedNames(int level)
 {
     for (const auto& known : m_levels) {
@@ -400,6 +434,8 @@ std::vector<Finding> PatternDiagnostics::levelFindings()
     // No token for the column or the row is reported once, not per level.
     if (m_axisFindings > 0)
         return findings;
+    long long listed = 0;
+    long long unlisted = 0;
     for (int i = 0; i < m_record.getNumLevels(); ++i) {
         const int level = m_record.getFirstLevel() + i;
         const SharedNames::Level& counted = sharedNames(level);
@@ -431,6 +467,17 @@ std::vector<Finding> PatternDiagnostics::levelFindings()
                               " tiles are too many to compare their names";
         else
             continue;
+        if (++listed > kMaxLevelFindings) {
+            ++unlisted;
+            continue;
+        }
+        findings.push_back(std::move(finding));
+    }
+    if (unlisted > 0) {
+        Finding finding;
+        finding.field = m_field;
+        finding.message = "and " + dimensionsText(unlisted, "more level", "more levels") +
+                          " with tiles that may share a file name (the \"shared\" column counts them)";
         findings.push_back(std::move(finding));
     }
     return findings;

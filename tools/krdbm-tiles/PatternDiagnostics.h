@@ -40,6 +40,7 @@ struct Finding {
 //   - no token that varies with the column, the row or the level, where
 //     the dataset has several of them;
 //   - ".." components, which leave the dataset's directory;
+//   - tokens whose text, or names, the module cannot write (too long);
 //   - per level (levelFindings): tiles whose file name another tile of
 //     the level shares, counted exactly (SharedNames).
 class PatternDiagnostics {
@@ -69,6 +70,7 @@ private:
     void findCoordinates();
     void findAxes();
     void findParentComponents();
+    void findUnwritable();
     void add(bool hasOffset, std::size_t offset, const std::string& message);
     // What the module does with the text at `offset`, for messages.
     std::string fateAt(std::size_t offset) const;

@@ -58,12 +58,13 @@ public:
 
     Level count(int level, int columns, int rows);
 
+    // The text the module writes for the token of part `part` of the
+    // layout at the tile; false when it writes none (too long).
+    bool tokenText(std::size_t part, int level, int column, int row, std::string& text);
+
 private:
     struct Element;
 
-    // The text of the token of part `part` at the tile; false when the
-    // module writes none.
-    bool tokenText(std::size_t part, int level, int column, int row, std::string& text);
     // How many columns (rows) give texts that no other column (row) gives;
     // -1 when they are too many to compare. Also measures each varying
     // element's texts.

@@ -70,4 +70,21 @@ TEST(PatternDiagnostics, AGoodPatternHasNoFinding)
               linesOf(escaped.findings()));
 }
 
+TEST(PatternDiagnostics, LevelsBeyondTheThirdWithSharedNamesAreCountedInOneLine)
+{
+    GridRecords records;
+    records.setPattern("$(LEVEL)/$(COL)$(ROW)");
+    for (int level = 0; level < 6; ++level)
+        records.addLevel(nullptr, 12, 12);
+    PatternDiagnostics diagnostics(*records.grid(), 0);
+    const std::vector<std::string> lines = linesOf(diagnostics.levelFindings());
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_NE(std::string::npos, lines[2].find("level 2: 4 of 144 tiles share their file name"));
+    EXPECT_EQ("krdbm-tiles: world.json: datasets[0].pattern: and 3 more levels with tiles that may share a file "
+              "name (the \"shared\" column counts them)",
+              lines[3]);
+    // Only the levels asked for.
+    EXPECT_EQ(1u, diagnostics.levelFindings({4}).size());
+}
+
 }  // namespace
