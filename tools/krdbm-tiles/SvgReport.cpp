@@ -23,6 +23,8 @@ const int kSwatch = 14;
 const double kAxisDigitWidth = 6.5;
 const double kLegendCharWidth = 7.2;
 const double kTitleCharWidth = 10.0;
+// Room for everything but the document's head and end: under 5 MB.
+const std::size_t kMaxBodyBytes = 4800000;
 // The width of one step of the legend's share scale.
 const int kScaleStep = 52;
 
@@ -355,6 +357,18 @@ int drawLevel(std::ostream& out, const LevelDrawing& drawing, double gridX, int 
     return static_cast<int>(38 + height + 16 + kMargin);
 }
 
+// The most bytes drawLevel() writes for a level, its labels and axes
+// included.
+std::size_t mostBytesOf(const LevelDrawing& drawing)
+{
+    const std::size_t kLabelsAndAxes = 12000;
+    const BlockCounts& counts = *drawing.counts;
+    const std::size_t blocks =
+        static_cast<std::size_t>(counts.blockColumns()) * static_cast<std::size_t>(counts.blockRows());
+    const std::size_t perBlock = drawing.layout.tileByTile ? 320 + 2 * drawing.dataset->name.size() : 160;
+    return kLabelsAndAxes + 2 * drawing.level->name.size() + blocks * perBlock;
+}
+
 // Lays legend entries out in lines no wider than the picture.
 class LegendWriter {
 public:
@@ -517,15 +531,35 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
     text(body, kMargin, y + 16, title, "class=\"title\"");
     y += kLineHeight + 8;
     y = drawLegend(body, counts, width, y + 12);
+    // The layout keeps the tiles and blocks of any pyramid small; only a
+    // record of thousands of levels could fill the picture with their
+    // labels and axes. Then the levels that do not fit are counted instead.
     std::size_t next = 0;
+    std::size_t levelsLeftOut = 0;
     for (const Dataset& dataset : picture.datasets) {
-        std::string heading = "dataset " + dataset.name;
-        if (!dataset.title.empty())
-            heading += ": " + dataset.title;
-        text(body, kMargin, y + 16, heading, "class=\"dataset\"");
-        y += kLineHeight + 6;
-        for (std::size_t i = 0; i < dataset.levels.size(); ++i)
-            y += drawLevel(body, drawings[next++], gridX, y);
+        bool headed = false;
+        for (std::size_t i = 0; i < dataset.levels.size(); ++i) {
+            const LevelDrawing& drawing = drawings[next++];
+            if (levelsLeftOut > 0 || static_cast<std::size_t>(body.tellp()) + mostBytesOf(drawing) > kMaxBodyBytes) {
+                ++levelsLeftOut;
+                continue;
+            }
+            if (!headed) {
+                std::string heading = "dataset " + dataset.name;
+                if (!dataset.title.empty())
+                    heading += ": " + dataset.title;
+                text(body, kMargin, y + 16, heading, "class=\"dataset\"");
+                y += kLineHeight + 6;
+                headed = true;
+            }
+            y += drawLevel(body, drawing, gridX, y);
+        }
+    }
+    if (levelsLeftOut > 0) {
+        text(body, kMargin, y + 16,
+             std::to_string(levelsLeftOut) + " more levels are not drawn: the picture is full; choose fewer with "
+             "--dataset or --levels", "class=\"dataset\"");
+        y += kLineHeight + kMargin;
     }
 
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

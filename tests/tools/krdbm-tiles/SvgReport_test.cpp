@@ -148,6 +148,29 @@ TEST(SvgReport, FileStaysUnderFiveMegabytesAtWorst)
     for (int i = 0; i < 40; ++i)
         many.datasets.insert(many.datasets.end(), one.datasets.begin(), one.datasets.end());
     EXPECT_LT(svgOf(many).size(), kFiveMegabytes);
+
+    // As many levels as a record file holds, each numbered along both axes:
+    // those that do not fit are counted.
+    SvgReport::Picture most;
+    for (int d = 0; d < 1024; ++d) {
+        SvgReport::Dataset dataset;
+        dataset.name = "d" + std::to_string(d);
+        for (int l = 0; l < 64; ++l) {
+            SvgReport::Level level;
+            level.level = l;
+            level.columns = 120;
+            level.rows = 1;
+            level.categoryAt = [](int column, int) { return static_cast<TileCategory>(column % tiles::kNumTileCategories); };
+            dataset.levels.push_back(std::move(level));
+        }
+        most.datasets.push_back(std::move(dataset));
+    }
+    const std::string svg = svgOf(most);
+    EXPECT_LT(svg.size(), kFiveMegabytes);
+    std::smatch leftOut;
+    ASSERT_TRUE(std::regex_search(svg, leftOut, std::regex("([0-9]+) more levels are not drawn: the picture is full")));
+    EXPECT_GT(std::stoi(leftOut[1]), 60000);
+    EXPECT_LT(std::stoi(leftOut[1]), 65536);
 }
 
 TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
