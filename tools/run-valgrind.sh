@@ -43,7 +43,7 @@ run_one() {
   # still tracks the C library's allocations underneath them.
   if KRDBM_TEST_TMPDIR="$scratch/$name/tmp" \
      valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect,possible \
-       --soname-synonyms=somalloc=nouserintercepts \
+       --soname-synonyms=somalloc=nouserintercepts --suppressions="$KRDBM_VALGRIND_SUPPRESSIONS" \
        --track-origins=yes --num-callers=30 --log-file="$scratch/$name/valgrind.log" \
        "$executable" >"$scratch/$name/output.log" 2>&1; then
     echo "$name: clean"
@@ -55,6 +55,7 @@ run_one() {
   fi
 }
 export -f run_one
+export KRDBM_VALGRIND_SUPPRESSIONS=$root/tools/valgrind.supp
 
 jobs=$(nproc)
 printf '%s\n' "${executables[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$scratch"

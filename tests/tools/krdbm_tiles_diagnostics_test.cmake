@@ -113,6 +113,18 @@ diagnostic("tokens that run together"
   [=[datasets[0].pattern: level 3: 12 of 256 tiles share their file name with another tile of the level ("$(COL)" at offset 21 runs into "$(ROW)" at offset 27 without a fixed width or a separator); the module finds one file for all tiles of a name]=]
   [=["columns": 16, "rows": 8]=] [=["columns": 16, "rows": 16]=])
 
+# The diagnostics' own copies of a dataset repeat none of its notices.
+string(REPLACE "\"coordSys\": \"EPSG:4326\",\n      \"firstLevel\"" "\"coordSys\": \"EPSG:9999\",\n      \"firstLevel\""
+  text "${EXAMPLE_TEXT}")
+string(REPLACE "${ROOT_FROM}" "${ROOT_TO}" text "${text}")
+file(WRITE "${WORK_DIR}/unknown_coordsys.json" "${text}")
+run_tiles(info unknown_coordsys.json)
+string(REGEX MATCHALL "Unable to configure coordinate system EPSG:9999" notices "${RUN_ERR}")
+list(LENGTH notices count)
+if(NOT count EQUAL 1)
+  string(APPEND FAILURES "\nunknown coordinate system: ${count} notices instead of 1:\n${RUN_ERR}")
+endif()
+
 # `check` counts the shared names in both reports; --strict makes the
 # findings an error after the report, and leaves a clean example alone.
 run_tiles(check tokens_that_run_together.json)
@@ -123,6 +135,10 @@ run_tiles(check --json tokens_that_run_together.json)
 string(JSON shared ERROR_VARIABLE error GET "${RUN_OUT}" datasets 0 levels 3 sharedNames)
 if(NOT shared STREQUAL "12")
   string(APPEND FAILURES "\ncheck --json: level 3 sharedNames is '${shared}' ${error}")
+endif()
+run_tiles(check --levels 0-2 tokens_that_run_together.json)
+if(NOT RUN_CODE EQUAL 1 OR RUN_ERR MATCHES "level 3:")
+  string(APPEND FAILURES "\ncheck --levels 0-2: exit code ${RUN_CODE}, a finding of level 3:\n${RUN_ERR}")
 endif()
 run_tiles(check --strict tokens_that_run_together.json)
 if(NOT RUN_CODE EQUAL 2 OR NOT RUN_OUT MATCHES "tiles found")

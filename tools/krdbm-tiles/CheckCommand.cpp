@@ -112,7 +112,10 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         if (check.levels.empty())
             continue;
         PatternDiagnostics diagnostics(*dataset.record(), index);
-        for (const std::string& line : diagnostics.lines(session.recordPath())) {
+        std::vector<int> levels;
+        for (const LevelCheck& level : check.levels)
+            levels.push_back(level.level);
+        for (const std::string& line : diagnostics.lines(session.recordPath(), levels)) {
             Console::line(line);
             ++findings;
         }

@@ -428,7 +428,7 @@ std::string PatternDiagnostics::partAt(std::size_t offset) const
     return "";
 }
 
-std::vector<Finding> PatternDiagnostics::levelFindings()
+std::vector<Finding> PatternDiagnostics::levelFindings(const std::vector<int>& levels)
 {
     std::vector<Finding> findings;
     // No token for the column or the row is reported once, not per level.
@@ -438,6 +438,8 @@ std::vector<Finding> PatternDiagnostics::levelFindings()
     long long unlisted = 0;
     for (int i = 0; i < m_record.getNumLevels(); ++i) {
         const int level = m_record.getFirstLevel() + i;
+        if (!levels.empty() && std::find(levels.begin(), levels.end(), level) == levels.end())
+            continue;
         const SharedNames::Level& counted = sharedNames(level);
         std::string cause;
         if (counted.runsTogether)
@@ -483,12 +485,12 @@ std::vector<Finding> PatternDiagnostics::levelFindings()
     return findings;
 }
 
-std::vector<std::string> PatternDiagnostics::lines(const std::string& recordFile)
+std::vector<std::string> PatternDiagnostics::lines(const std::string& recordFile, const std::vector<int>& levels)
 {
     std::vector<std::string> lines;
     for (const Finding& finding : m_findings)
         lines.push_back(finding.line(recordFile));
-    for (const Finding& finding : levelFindings())
+    for (const Finding& finding : levelFindings(levels))
         lines.push_back(finding.line(recordFile));
     return lines;
 }

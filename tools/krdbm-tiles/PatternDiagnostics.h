@@ -56,12 +56,13 @@ public:
 
     // The shared-name count of a level, made once per level.
     const SharedNames::Level& sharedNames(int level);
-    // The findings of the levels' shared names, level by level.
-    std::vector<Finding> levelFindings();
+    // The findings of the levels' shared names, level by level: of the
+    // levels in `levels`, or of every level when it is empty.
+    std::vector<Finding> levelFindings(const std::vector<int>& levels = {});
 
     // Every finding, the pattern's then the levels', as the lines shown on
     // stderr, naming `recordFile`.
-    std::vector<std::string> lines(const std::string& recordFile);
+    std::vector<std::string> lines(const std::string& recordFile, const std::vector<int>& levels = {});
 
 private:
     void findPlaceholders();

@@ -68,8 +68,7 @@ bool PatternProbe::name(int level, int column, int row, std::string& out)
 
 QuietNotices::QuietNotices() : m_threshold(zuNotify::getThreshold())
 {
-    if (m_threshold < zuNotify::kError)
-        zuNotify::setThreshold(zuNotify::kError);
+    zuNotify::setThreshold(zuNotify::kFatal + 1);
 }
 
 QuietNotices::~QuietNotices()

@@ -37,9 +37,9 @@ private:
     lxGridDataset* m_scratch;
 };
 
-// While one lives, notices below "error" are held back: a probe's
-// configuration repeats the progress notices of the dataset's own. For the
-// one thread that uses the module at that time.
+// While one lives, every notice is held back: a probe's configuration
+// repeats the notices of the dataset's own (progress, a coordinate system it
+// cannot make). For the one thread that uses the module at that time.
 class QuietNotices {
 public:
     QuietNotices();

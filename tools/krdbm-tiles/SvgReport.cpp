@@ -2,6 +2,7 @@
 #include "BlockCounts.h"
 #include "SvgLayout.h"
 #include "SvgStyle.h"
+#include "zuPrintable.h"
 
 #include <algorithm>
 #include <array>
@@ -55,16 +56,13 @@ long long missingOf(const Counts& counts)
            countOf(counts, TileCategory::notAccessible);
 }
 
-// Text for XML: markup characters as entities, and control characters,
-// which XML does not allow (a record's names may hold them), as U+FFFD.
+// Text for XML: the printable form the tool shows everywhere (control
+// characters and bytes that are not UTF-8 escaped, which XML could not
+// hold), with markup characters as entities.
 std::string escaped(const std::string& text)
 {
     std::string result;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            result += "\xef\xbf\xbd";
-            continue;
-        }
+    for (char c : zuPrintable::text(text)) {
         switch (c) {
         case '&': result += "&amp;"; break;
         case '<': result += "&lt;"; break;

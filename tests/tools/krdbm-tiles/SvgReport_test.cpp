@@ -210,16 +210,18 @@ TEST(SvgReport, NamesAreWrittenAsXmlText)
     SvgReport::Picture picture = oneLevel(1, 1, [](int, int) { return TileCategory::missing; });
     picture.database = "a<b>&\"c\"";
     picture.datasets[0].name = "d'\x01";
-    picture.datasets[0].levels[0].name = "L\x1f";
+    picture.datasets[0].levels[0].name = "L\xff\xc3\xa9";
     const std::string svg = svgOf(picture);
     EXPECT_NE(std::string::npos, svg.find(">a&lt;b&gt;&amp;&quot;c&quot;: 1 tiles"));
-    EXPECT_NE(std::string::npos, svg.find("data-dataset=\"d&apos;\xef\xbf\xbd\""));
-    EXPECT_NE(std::string::npos, svg.find("level 3 (L\xef\xbf\xbd)"));
+    EXPECT_NE(std::string::npos, svg.find("data-dataset=\"d&apos;\\u0001\""));
+    // A byte that is not UTF-8 is escaped, a character of UTF-8 kept.
+    EXPECT_NE(std::string::npos, svg.find("level 3 (L\\xff\xc3\xa9)"));
     for (char c = 1; c < 0x20; ++c) {
         if (c != '\n') {
             EXPECT_EQ(std::string::npos, svg.find(c)) << static_cast<int>(c);
         }
     }
+    EXPECT_EQ(std::string::npos, svg.find('\xff'));
 }
 
 TEST(SvgReport, LevelWithoutTilesHasItsLabelOnly)
