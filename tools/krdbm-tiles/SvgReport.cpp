@@ -563,6 +563,7 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << y << "\" viewBox=\"0 0 "
         << width << ' ' << y << "\">\n"
+        << "  <title>" << escaped(title) << "</title>\n"
         << "  <style>text { font-family: sans-serif; fill: #212121; } .title { font-size: 16px; font-weight: bold; }"
            " .dataset { font-size: 15px; font-weight: bold; } .level, .legend { font-size: 13px; }"
            " .scale { font-size: 12px; fill: #555555; } .axis { font-size: 11px; fill: #555555; }"
