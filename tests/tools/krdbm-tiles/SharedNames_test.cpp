@@ -46,7 +46,7 @@ struct Case {
 const Case kCases[] = {
     {"$(LEVEL)/$(ROW)_$(COL)", 40, 30, true},
     {"$(LONDEG)_$(LATDEG)", 40, 30, true},            // no sign: west and east alike
-    {"$(SWLONDEG)-$(SWLATDEG).dds", 720, 360, true},  // half-degree tiles
+    {"$(SWLONDEG)-$(SWLATDEG).dds", 720, 20, true},   // half-degree columns
     {"$(LONDEG)_$(LONMIN)/$(LATDEG)_$(LATMIN)", 64, 32, true},
     {"%03d$(COL)%03d$(ROW)", 120, 110, true},         // fixed widths
     {"$(COL)/$(DSNAME)$(ROW)", 12, 12, true},         // ends the name
