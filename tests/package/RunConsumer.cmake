@@ -31,6 +31,9 @@ cmake_minimum_required(VERSION 3.25)
 # The libraries of the package with their sonames, and its other files.
 set(libraries krdbm zu krcore lx krcoordsys gx)
 set(package_files
+  share/krdbm/schemas/check.schema.json
+  share/krdbm/schemas/info.schema.json
+  share/krdbm/schemas/resolve.schema.json
   lib/cmake/krdbm/krdbmConfig.cmake
   lib/cmake/krdbm/krdbmConfigVersion.cmake
   lib/cmake/krdbm/krdbmTargets.cmake
@@ -46,7 +49,7 @@ set(package_files
   include/krdbm/host/zu_export.h)
 # Names of files that belong to the tests or the build, never to the package.
 set(foreign_file_regex
-  "gtest|gmock|googletest|_test|[Tt]esting|test_support|CMakeCache|CMakeFiles|\\.ninja|install_manifest|\\.o$|nlohmann|json|CLI")
+  "gtest|gmock|googletest|_test|[Tt]esting|test_support|CMakeCache|CMakeFiles|\\.ninja|install_manifest|\\.o$|nlohmann|json\\.hpp|CLI")
 
 string(REPLACE " " ";" cxx_flags "${CXX_FLAGS}")
 set(dl_flags "")

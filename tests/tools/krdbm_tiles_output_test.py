@@ -9,7 +9,10 @@ With an emulator (a Windows build under Wine) the cases that need POSIX
 signals, resource limits or a terminal are skipped.
 """
 import argparse
+import json
 import os
+import pty
+import re
 import resource
 import shutil
 import signal
@@ -64,7 +67,6 @@ def write_record_file(name, datasets):
     """A record file of grid datasets over `tiles/` in the work folder, which
     holds no tile; each dataset is (name, [(columns, rows)...], search
     directory count)."""
-    import json
     os.makedirs(work_path("tiles"), exist_ok=True)
     records = []
     for dataset, levels, searched in datasets:
@@ -168,16 +170,205 @@ class AtomicReports(unittest.TestCase):
 
 class ExitCodes(unittest.TestCase):
     def test_info_unconfigured_dataset(self):
-        with open(OPTIONS.example) as example:
-            text = example.read()
-        path = work_path("unconfigured.json")
-        with open(path, "w") as out:
-            out.write(text.replace('"rootPath": "data/terrain"', '"rootPath": ""'))
+        path = example_variant("unconfigured.json", '"rootPath": "data/terrain"', '"rootPath": ""')
         result = run("info", path)
         self.assertEqual(result.code, 2, result)
         self.assertIn("  configured      no (it has neither a volume nor a root path)\n", result.out, result)
         self.assertIn("krdbm-tiles: dataset terrain is not configured (it has neither a volume nor a root path)\n",
                       result.err, result)
+
+
+def schema(command):
+    with open(os.path.join(OPTIONS.schemas, command + ".schema.json")) as text:
+        return json.load(text)
+
+
+def validate(test, text, command):
+    """Checks that `text` is one JSON document valid under the command's
+    schema; returns the document."""
+    import jsonschema
+    document = json.loads(text)
+    errors = sorted(jsonschema.Draft7Validator(schema(command)).iter_errors(document), key=str)
+    test.assertEqual([error.message for error in errors], [], text[:2000])
+    return document
+
+
+def example_variant(name, old, new):
+    """A copy of the example in the work folder with `old` replaced by
+    `new`; its relative root path made absolute so it still finds tiles."""
+    with open(OPTIONS.example) as example:
+        text = example.read()
+    assert old in text, old
+    text = text.replace(old, new).replace('"rootPath": "data/terrain"', '"rootPath": "%s"' % os.path.join(
+        os.path.dirname(OPTIONS.example), "data", "terrain").replace("\\", "/"))
+    path = work_path(name)
+    with open(path, "w") as out:
+        out.write(text)
+    return path
+
+
+class StreamDiscipline(unittest.TestCase):
+    """Results on stdout, messages on stderr, each message a "krdbm-tiles:"
+    line, and the documented exit code, for each command and outcome."""
+
+    def test_table(self):
+        example = OPTIONS.example
+        unconfigured = example_variant("no_root.json", '"rootPath": "data/terrain"', '"rootPath": ""')
+        broken = example_variant("broken.json", '"firstLevel": 0', '"firstLevel": "0"')
+        empty, anything = "", None
+        # args, exit code, stdout (a regex, "" for nothing, or json:<command>), stderr (a regex or "")
+        cases = [
+            (["--version"], 0, r"krdbm-tiles \d+\.\d+\.\d+\n$", empty),
+            (["--help"], 0, r"Exit codes:\n  0 .*\n  1 .*\n  2 .*\n  130 ", empty),
+            (["help"], 0, r"^Shows how .*Exit codes:", empty),
+            (["help", "check"], 0, r"--levels.*Exit codes:", empty),
+            (["check", "--help"], 0, r"--levels.*Exit codes:", empty),
+            (["help", "frobnicate"], 2, empty, r'unknown command "frobnicate"'),
+            (["frobnicate", example], 2, empty, r'^krdbm-tiles: unknown command "frobnicate" \(the commands are '),
+            ([], 2, empty, r"a command is required"),
+            (["check", example, "--no-such-option"], 2, empty, r"--no-such-option"),
+            (["info", example], 0, r"^record file .*\n  configured      yes\n", empty),
+            (["info", "--json", example], 0, "json:info", empty),
+            (["info", unconfigured], 2, r"configured      no", r"dataset terrain is not configured"),
+            (["info", "--json", unconfigured], 2, "json:info", r"dataset terrain is not configured"),
+            (["info", broken], 2, empty, r"broken\.json: datasets\[0\]\.firstLevel: "),
+            (["info", "--json", broken], 2, empty, r"broken\.json: datasets\[0\]\.firstLevel: "),
+            (["resolve", example, "2", "3", "1"], 0, r"^[^\n]*/L02/R01_C03\.dds\n$", empty),
+            (["resolve", "--json", example, "2", "3", "1"], 0, "json:resolve", empty),
+            (["resolve", example, "2", "5", "1"], 1, empty, r"^krdbm-tiles: tile \(2, 5, 1\) of dataset terrain not "
+                                                           r"found\n(krdbm-tiles: tried [^\n]*R01_C05\.dds\n){2}$"),
+            (["resolve", "--json", example, "2", "5", "1"], 1, "json:resolve", empty),
+            (["resolve", example, "3", "16", "0"], 2, empty, r"is not in dataset terrain"),
+            (["resolve", "--json", example, "3", "16", "0"], 2, empty, r"is not in dataset terrain"),
+            (["resolve", unconfigured, "0", "0", "0"], 2, empty, r"dataset terrain is not configured"),
+            (["check", example, "--levels", "0-1"], 0, r"\n10 of 10 tiles found, 0 missing\n$", empty),
+            (["check", "--json", example, "--levels", "0-1"], 0, "json:check", empty),
+            (["check", example], 1, r"\n165 of 170 tiles found, 5 missing\n$", empty),
+            (["check", "--json", example], 1, "json:check", empty),
+            (["check", example, "--levels", "7"], 2, empty, r"--levels 7: no such level"),
+            (["check", "--json", unconfigured], 2, empty, r"dataset terrain is not configured"),
+            (["check", broken], 2, empty, r"datasets\[0\]\.firstLevel: "),
+        ]
+        for args, code, out, err in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.code, code, result)
+                if out.startswith("json:"):
+                    document = validate(self, result.out, out[5:])
+                    self.assertEqual(document["schemaVersion"], 1)
+                    self.assertEqual(document["version"], OPTIONS.version)
+                elif out == "":
+                    self.assertEqual(result.out, "", result)
+                else:
+                    self.assertRegex(result.out, re.compile(out, re.S), result)
+                if err == "":
+                    self.assertEqual(result.err, "", result)
+                else:
+                    self.assertRegex(result.err, re.compile(err, re.S), result)
+                for line in result.err.splitlines():
+                    self.assertTrue(line.startswith("krdbm-tiles: "), result)
+
+
+class JsonReports(unittest.TestCase):
+    def test_check_lists_runs(self):
+        result = run("check", "--json", OPTIONS.example)
+        document = validate(self, result.out, "check")
+        runs = [(level["level"], run["row"], run["column"], run["count"])
+                for level in document["datasets"][0]["levels"] for run in level["missingRuns"]]
+        self.assertEqual(runs, [(2, 1, 5, 2), (3, 2, 3, 2), (3, 6, 11, 1)])
+
+    def test_resolve_paths(self):
+        found = validate(self, run("resolve", "--json", OPTIONS.example, "3", "7", "7").out, "resolve")
+        self.assertTrue(found["found"])
+        self.assertRegex(found["path"], r"/examples/terrain/patches/terrain/L03/R07_C07\.dds$")
+        missing = validate(self, run("resolve", "--json", OPTIONS.example, "2", "5", "1").out, "resolve")
+        self.assertEqual([os.path.basename(os.path.dirname(os.path.dirname(os.path.dirname(path))))
+                          for path in missing["pathsTried"]], ["patches", "data"])
+
+    @posix_only  # the same writer on every platform; a million tiles are slow under Wine
+    def test_all_missing_level_stays_small(self):
+        record = write_record_file("holes.json", [("holes", [(1024, 1024)], 0)])
+        result = run("check", "--json", "--jobs", "4", record)
+        self.assertEqual(result.code, 1, result.err)
+        self.assertLess(len(result.out.encode()), 1000000)
+        document = validate(self, result.out, "check")
+        level = document["datasets"][0]["levels"][0]
+        self.assertEqual(level["missing"], 1024 * 1024)
+        self.assertEqual(level["missingRuns"], [{"row": row, "column": 0, "count": 1024} for row in range(1024)])
+
+    def test_control_characters_escaped(self):
+        path = example_variant("control.json", '"title": "Terrain elevation"', '"title": "Terrain\\u001b[2J\\t\\"x\\""')
+        for command in ("info", "check"):
+            with self.subTest(command=command):
+                result = run(command, "--json", path)
+                self.assertNotIn("\x1b", result.out)
+                document = validate(self, result.out, command)
+                self.assertEqual(document["datasets"][0]["title"], 'Terrain\x1b[2J\t"x"')
+
+
+def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
+    """Runs the program with stderr on a pseudo-terminal; returns the code
+    and what the terminal received."""
+    master, slave = pty.openpty()
+    env = dict(os.environ, TERM=term)
+    process = subprocess.Popen(command(args), stdout=subprocess.DEVNULL, stderr=slave, cwd=OPTIONS.work_dir, env=env)
+    os.close(slave)
+    received = b""
+    started = time.monotonic()
+    interrupted = False
+    while True:
+        if seconds_before_interrupt is not None and not interrupted and b"tiles/s" in received:
+            time.sleep(seconds_before_interrupt)
+            process.send_signal(signal.SIGINT)
+            interrupted = True
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        received += chunk
+        if time.monotonic() - started > 120:
+            process.kill()
+    os.close(master)
+    return process.wait(), received.decode("utf-8", "replace")
+
+
+class Progress(unittest.TestCase):
+    """The progress line: shown on a terminal, with tiles per second and
+    the time left, cleared at the end and on an interrupt."""
+
+    def record(self, columns=4096, rows=4096):
+        # Each tile looked for in four directories: a check that takes
+        # longer than the half second before the line is drawn.
+        return write_record_file("progress.json", [("progress", [(columns, rows)], 3)])
+
+    def assert_cleared(self, screen):
+        last = screen.rfind("tiles/s")
+        self.assertNotEqual(last, -1, repr(screen[-300:]))
+        self.assertRegex(screen[last:], r"left\r +\r$")
+
+    @posix_only
+    def test_shown_and_cleared(self):
+        code, screen = run_on_terminal(["check", self.record(512, 256), "--jobs", "1"])
+        self.assertEqual(code, 1, screen[-300:])
+        self.assertRegex(screen, r"\r\[[#-]{20}\] +\d+% \d+/131072 tiles, [\d.]+[kM]? tiles/s, \d+:\d\d left")
+        self.assert_cleared(screen)
+
+    @posix_only
+    def test_cleared_on_interrupt(self):
+        code, screen = run_on_terminal(["check", self.record(), "--jobs", "1"], seconds_before_interrupt=0.2)
+        self.assertEqual(code, -signal.SIGINT, screen[-300:])
+        self.assert_cleared(screen)
+
+    @posix_only
+    def test_off(self):
+        record = self.record(512, 256)
+        for args, term in ((["--no-progress"], "xterm"), (["-q"], "xterm"), ([], "dumb")):
+            with self.subTest(args=args, term=term):
+                code, screen = run_on_terminal(args + ["check", record, "--jobs", "1"], term=term)
+                self.assertEqual(code, 1, screen)
+                self.assertEqual(screen, "")
 
 
 def main():
@@ -186,6 +377,8 @@ def main():
     parser.add_argument("--tiles", required=True)
     parser.add_argument("--example", required=True)
     parser.add_argument("--work-dir", required=True)
+    parser.add_argument("--schemas", required=True)
+    parser.add_argument("--version", required=True)
     parser.add_argument("--emulator", action="append", default=[])
     OPTIONS, rest = parser.parse_known_args()
     OPTIONS.emulator = [word for word in OPTIONS.emulator if word]

@@ -1,6 +1,7 @@
 #include "InfoCommand.h"
 #include "Console.h"
 #include "HostGridDataset.h"
+#include "InfoJson.h"
 #include "PatternDiagnostics.h"
 #include "TextTable.h"
 #include "TilePaths.h"
@@ -111,6 +112,17 @@ void writeSearchOrder(std::ostream& out, const HostGridDataset& dataset)
     }
 }
 
+// The pattern and dataset findings of one dataset on stderr; their count.
+int writeFindings(const TileSession& session, PatternDiagnostics& diagnostics)
+{
+    int findings = 0;
+    for (const std::string& line : diagnostics.lines(session.recordPath())) {
+        Console::line(line);
+        ++findings;
+    }
+    return findings;
+}
+
 int writeDataset(std::ostream& out, const TileSession& session, int index)
 {
     HostGridDataset& dataset = session.dataset(index);
@@ -145,32 +157,36 @@ int writeDataset(std::ostream& out, const TileSession& session, int index)
     PatternDiagnostics diagnostics(*record, index);
     writeLevels(out, dataset, diagnostics);
     out.flush();
-    int findings = 0;
-    for (const std::string& line : diagnostics.lines(session.recordPath())) {
-        Console::line(line);
-        ++findings;
-    }
-    return findings;
+    return writeFindings(session, diagnostics);
 }
 
 }  // namespace
 
-int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict)
+int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict, bool json)
 {
     int findings = 0;
-    out << "record file     " << zuPrintable::text(session.recordPath()) << '\n';
-    out << "module          " << zuPrintable::text(session.modulePath()) << '\n';
-    out << "database        " << zuPrintable::text(session.databaseName()) << " (" << session.numDatasets()
-        << (session.numDatasets() == 1 ? " dataset)" : " datasets)") << '\n';
+    if (json) {
+        InfoJson::write(out, session);
+        out.flush();
+        for (int i = 0; i < session.numDatasets(); ++i) {
+            PatternDiagnostics diagnostics(*session.dataset(i).record(), i);
+            findings += writeFindings(session, diagnostics);
+        }
+    } else {
+        out << "record file     " << zuPrintable::text(session.recordPath()) << '\n';
+        out << "module          " << zuPrintable::text(session.modulePath()) << '\n';
+        out << "database        " << zuPrintable::text(session.databaseName()) << " (" << session.numDatasets()
+            << (session.numDatasets() == 1 ? " dataset)" : " datasets)") << '\n';
+        for (int i = 0; i < session.numDatasets(); ++i)
+            findings += writeDataset(out, session, i);
+    }
     int code = kExitComplete;
-    for (int i = 0; i < session.numDatasets(); ++i)
-        findings += writeDataset(out, session, i);
     for (int i = 0; i < session.numDatasets(); ++i) {
         const HostGridDataset& dataset = session.dataset(i);
         if (dataset.isConfigured())
             continue;
-        Console::message(std::string("dataset ") + dataset.getDatasetName() + " is not configured (" +
-                         dataset.notConfiguredReason() + ")");
+        Console::message("dataset " + zuPrintable::text(dataset.getDatasetName()) + " is not configured (" +
+                         zuPrintable::text(dataset.notConfiguredReason()) + ")");
         code = kExitError;
     }
     return strict && findings > 0 ? kExitError : code;

@@ -16,8 +16,9 @@ class InfoCommand {
 public:
     // kExitComplete when every dataset is configured; kExitError, after the
     // whole report and one message per dataset, when one is not, and with
-    // `strict` when the pattern diagnostics found anything.
-    static int run(const TileSession& session, std::ostream& out, bool strict = false);
+    // `strict` when the pattern diagnostics found anything. `json`: the JSON
+    // document (InfoJson) instead of the text, the findings still on stderr.
+    static int run(const TileSession& session, std::ostream& out, bool strict = false, bool json = false);
 };
 
 }  // namespace tiles

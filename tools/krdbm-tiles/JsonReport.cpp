@@ -1,94 +1,131 @@
 #include "JsonReport.h"
 #include "CheckReport.h"
-
-#include <nlohmann/json.hpp>
+#include "JsonWriter.h"
 
 namespace tiles {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// The level's tiles for which `holds` is true, in row order.
-Json tilesJson(const LevelCheck& level, TileCount count, bool (LevelCheck::*holds)(int, int) const)
+// The level's tiles for which `holds` is true, as runs of consecutive
+// columns of one row, in row order: the list grows with the outline of
+// the holes, not with their area.
+void writeRuns(JsonWriter& json, const char* name, const LevelCheck& level, bool (LevelCheck::*holds)(int, int) const)
 {
-    Json tiles = Json::array();
-    for (int row = 0; row < level.rows && tiles.size() < count; ++row) {
-        for (int column = 0; column < level.columns; ++column) {
-            if ((level.*holds)(column, row))
-                tiles.push_back({{"column", column}, {"row", row}});
+    json.key(name);
+    json.beginArray();
+    for (int row = 0; row < level.rows; ++row) {
+        for (int column = 0; column < level.columns;) {
+            if (!(level.*holds)(column, row)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < level.columns && (level.*holds)(column, row))
+                ++column;
+            json.beginObject(true);
+            json.member("row", row);
+            json.member("column", first);
+            json.member("count", column - first);
+            json.endObject();
         }
     }
-    return tiles;
+    json.endArray();
 }
 
-Json levelJson(const LevelCheck& level)
+// The counts every part of the report carries.
+template <class Part>
+void writeCounts(JsonWriter& json, const Part& part)
 {
+    json.member("tiles", part.numTiles());
+    json.member("found", part.numFound());
+    json.member("notAccessible", part.numNotAccessible());
+    json.member("missing", part.numMissing());
+    json.member("outside", part.numOutside());
+    json.member("holes", part.numHoles());
+    json.member("orphans", part.numOrphans());
+}
+
+void writeLevel(JsonWriter& json, const LevelCheck& level)
+{
+    json.beginObject();
+    json.member("level", level.level);
+    json.member("name", level.name);
+    json.member("columns", level.columns);
+    json.member("rows", level.rows);
+    writeCounts(json, level);
     // null: not counted.
-    const Json sharedNames = level.sharedNames < 0 ? Json() : Json(level.sharedNames);
-    return {{"level", level.level},
-            {"name", level.name},
-            {"columns", level.columns},
-            {"rows", level.rows},
-            {"tiles", level.numTiles()},
-            {"found", level.numFound()},
-            {"missing", level.numMissing()},
-            {"outside", level.numOutside()},
-            {"holes", level.numHoles()},
-            {"orphans", level.numOrphans()},
-            {"sharedNames", sharedNames},
-            {"missingTiles", tilesJson(level, level.numMissing(), &LevelCheck::isMissing)},
-            {"holeTiles", tilesJson(level, level.numHoles(), &LevelCheck::isHole)},
-            {"orphanTiles", tilesJson(level, level.numOrphans(), &LevelCheck::isOrphan)}};
+    json.key("sharedNames");
+    if (level.sharedNames < 0)
+        json.null();
+    else
+        json.value(level.sharedNames);
+    writeRuns(json, "missingRuns", level, &LevelCheck::isMissing);
+    writeRuns(json, "notAccessibleRuns", level, &LevelCheck::isNotAccessible);
+    json.key("notAccessibleReason");
+    if (level.numNotAccessible() > 0)
+        json.value(level.notAccessibleReason);
+    else
+        json.null();
+    writeRuns(json, "holeRuns", level, &LevelCheck::isHole);
+    writeRuns(json, "orphanRuns", level, &LevelCheck::isOrphan);
+    json.endObject();
 }
 
-Json dataExtentJson(const DatasetCheck& dataset)
+void writeDataExtent(JsonWriter& json, const DatasetCheck& dataset)
 {
-    if (dataset.dataAreaSource.empty())
-        return nullptr;
+    json.key("dataExtent");
+    if (dataset.dataAreaSource.empty()) {
+        json.null();
+        return;
+    }
     const DataArea& area = dataset.dataArea;
-    return {{"origin", {area.minX(), area.minY()}},
-            {"extent", {area.maxX() - area.minX(), area.maxY() - area.minY()}},
-            {"source", dataset.dataAreaSource}};
+    json.beginObject(true);
+    json.key("origin");
+    json.beginArray();
+    json.value(area.minX());
+    json.value(area.minY());
+    json.endArray();
+    json.key("extent");
+    json.beginArray();
+    json.value(area.maxX() - area.minX());
+    json.value(area.maxY() - area.minY());
+    json.endArray();
+    json.member("source", dataset.dataAreaSource);
+    json.endObject();
 }
 
-Json datasetJson(const DatasetCheck& dataset)
+void writeDataset(JsonWriter& json, const DatasetCheck& dataset)
 {
-    Json levels = Json::array();
+    json.beginObject();
+    json.member("name", dataset.name);
+    json.member("title", dataset.title);
+    writeDataExtent(json, dataset);
+    writeCounts(json, dataset);
+    json.key("levels");
+    json.beginArray();
     for (const LevelCheck& level : dataset.levels)
-        levels.push_back(levelJson(level));
-    return {{"name", dataset.name},
-            {"title", dataset.title},
-            {"dataExtent", dataExtentJson(dataset)},
-            {"tiles", dataset.numTiles()},
-            {"found", dataset.numFound()},
-            {"missing", dataset.numMissing()},
-            {"outside", dataset.numOutside()},
-            {"holes", dataset.numHoles()},
-            {"orphans", dataset.numOrphans()},
-            {"levels", std::move(levels)}};
+        writeLevel(json, level);
+    json.endArray();
+    json.endObject();
 }
 
 }  // namespace
 
 void JsonReport::write(std::ostream& out, const CheckReport& report)
 {
-    Json datasets = Json::array();
+    JsonWriter json(out);
+    json.beginDocument("check");
+    json.member("recordFile", report.recordFile);
+    json.member("database", report.database);
+    json.member("complete", report.complete());
+    writeCounts(json, report);
+    json.key("datasets");
+    json.beginArray();
     for (const DatasetCheck& dataset : report.datasets)
-        datasets.push_back(datasetJson(dataset));
-    const Json top = {{"recordFile", report.recordFile},
-                      {"database", report.database},
-                      {"complete", report.complete()},
-                      {"tiles", report.numTiles()},
-                      {"found", report.numFound()},
-                      {"missing", report.numMissing()},
-                      {"outside", report.numOutside()},
-                      {"holes", report.numHoles()},
-                      {"orphans", report.numOrphans()},
-                      {"datasets", std::move(datasets)}};
-    // Texts that are not UTF-8 are written with replacement characters
-    // rather than ending the report.
-    out << top.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+        writeDataset(json, dataset);
+    json.endArray();
+    json.endObject();
+    json.finish();
 }
 
 }  // namespace tiles

@@ -1,5 +1,7 @@
 #include "ResolveCommand.h"
+#include "Console.h"
 #include "HostGridDataset.h"
+#include "JsonWriter.h"
 #include "TilePaths.h"
 #include "TileSession.h"
 #include "TilesError.h"
@@ -30,10 +32,31 @@ void checkTileInGrid(const HostGridDataset& dataset, const ResolveCommand::Tile&
                 " and rows 0 to " + std::to_string(rows - 1));
 }
 
+void writeJson(std::ostream& out, const TileSession& session, const HostGridDataset& dataset,
+               const ResolveCommand::Tile& tile, const char* found, const std::vector<std::string>& tried)
+{
+    JsonWriter json(out);
+    json.beginDocument("resolve");
+    json.member("recordFile", session.recordPath());
+    json.member("dataset", dataset.getDatasetName());
+    json.member("level", tile.level);
+    json.member("column", tile.column);
+    json.member("row", tile.row);
+    json.member("found", found != nullptr);
+    json.member("path", found);
+    json.key("pathsTried");
+    json.beginArray();
+    for (const std::string& path : tried)
+        json.value(path);
+    json.endArray();
+    json.endObject();
+    json.finish();
+}
+
 }  // namespace
 
 int ResolveCommand::run(const TileSession& session, const std::string& datasetName, const Tile& tile,
-                        std::ostream& out)
+                        std::ostream& out, bool json)
 {
     HostGridDataset& dataset = session.dataset(session.selectOne(datasetName));
     if (!dataset.isConfigured())
@@ -43,16 +66,24 @@ int ResolveCommand::run(const TileSession& session, const std::string& datasetNa
 
     char path[4096] = "";
     if (dataset.getFilename(tile.level, tile.column, tile.row, path, sizeof path) == KR_SUCCESS) {
-        out << zuPrintable::text(path) << '\n';
+        if (json)
+            writeJson(out, session, dataset, tile, path, {});
+        else
+            out << zuPrintable::text(path) << '\n';
         return kExitComplete;
     }
     if (!*path)
         throw Error(std::string("dataset ") + dataset.getDatasetName() + " builds no file name for tile " +
                     tileText(tile) + " (pattern \"" + dataset.getFilenamePattern() + "\")");
-    out << "not found: tile " << tileText(tile) << " of dataset " << zuPrintable::text(dataset.getDatasetName())
-        << "; paths tried:\n";
-    for (const std::string& tried : TilePaths::tried(dataset, TilePaths::nameIn(dataset, path)))
-        out << "  " << zuPrintable::text(tried) << '\n';
+    const std::vector<std::string> tried = TilePaths::tried(dataset, TilePaths::nameIn(dataset, path));
+    if (json) {
+        writeJson(out, session, dataset, tile, nullptr, tried);
+        return kExitMissing;
+    }
+    Console::message("tile " + tileText(tile) + " of dataset " + zuPrintable::text(dataset.getDatasetName()) +
+                     " not found");
+    for (const std::string& candidate : tried)
+        Console::message("tried " + zuPrintable::text(candidate));
     return kExitMissing;
 }
 

@@ -17,10 +17,13 @@ public:
         int row;
     };
 
-    // kExitComplete with the path found, kExitMissing with the paths tried;
-    // throws Error for an unconfigured dataset or a tile outside the grid.
+    // kExitComplete with the path found on `out`; kExitMissing with
+    // nothing on `out` and the paths tried as messages on stderr; with
+    // `json`, the JSON document on `out` in both cases. Throws Error for an
+    // unconfigured dataset, a tile outside the grid or a tile for which no
+    // file name can be built.
     static int run(const TileSession& session, const std::string& datasetName, const Tile& tile,
-                   std::ostream& out);
+                   std::ostream& out, bool json = false);
 };
 
 }  // namespace tiles

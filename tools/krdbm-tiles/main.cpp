@@ -2,11 +2,13 @@
 // enters the module the way the host runtime does, and shows how the module
 // configures the datasets and resolves their tiles.
 #include "CheckCommand.h"
+#include "CommandLineHelp.h"
 #include "Console.h"
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
 #include "NoticePrinter.h"
+#include "ProgressBar.h"
 #include "ResolveCommand.h"
 #include "StandardOutput.h"
 #include "TileSession.h"
@@ -31,10 +33,13 @@ const int kQuietThreshold = zuNotify::kFatal;
 struct Arguments {
     bool verbose = false;
     bool quiet = false;
+    bool noProgress = false;
+    std::string helpTopic;
     std::string modulePath = KRDBM_TILES_MODULE_NAME;
     std::string file;
     std::string dataset;
     tiles::ResolveCommand::Tile tile{0, 0, 0};
+    bool json = false;
     tiles::CheckCommand::Options check;
     bool strict = false;
 };
@@ -62,9 +67,9 @@ int runCommand(const CLI::App& info, const CLI::App& resolve, Arguments& argumen
 {
     tiles::TileSession session(arguments.file, arguments.modulePath);
     if (info)
-        return tiles::InfoCommand::run(session, std::cout, arguments.strict);
+        return tiles::InfoCommand::run(session, std::cout, arguments.strict, arguments.json);
     if (resolve)
-        return tiles::ResolveCommand::run(session, arguments.dataset, arguments.tile, std::cout);
+        return tiles::ResolveCommand::run(session, arguments.dataset, arguments.tile, std::cout, arguments.json);
     arguments.check.dataset = arguments.dataset;
     arguments.check.strict = arguments.strict;
     return tiles::CheckCommand::run(session, arguments.check, std::cout);
@@ -88,17 +93,21 @@ int runChecked(int argc, char** argv)
                                         "also show the module's progress and \"not found\" notices");
     app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices")->excludes(verbose);
     app.add_option("--module", arguments.modulePath, "the module library to load")->capture_default_str();
+    app.add_flag("--no-progress", arguments.noProgress, "draw no progress line (also off with -q, TERM=dumb or "
+                                                        "when stderr is not a terminal)");
 
     CLI::App* info = app.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
                                                 "configuration and root path after the overlap correction");
     info->add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
     addStrict(*info, arguments);
+    info->add_flag("--json", arguments.json, "print the report as JSON");
 
     CLI::App* resolve = app.add_subcommand("resolve", "the path of one tile's file, or every path tried");
     addFileAndDataset(*resolve, arguments);
     resolve->add_option("LEVEL", arguments.tile.level, "the tile's level")->required();
     resolve->add_option("COL", arguments.tile.column, "the tile's column")->required();
     resolve->add_option("ROW", arguments.tile.row, "the tile's row")->required();
+    resolve->add_flag("--json", arguments.json, "print the result as JSON");
 
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
     addFileAndDataset(*check, arguments);
@@ -117,16 +126,30 @@ int runChecked(int argc, char** argv)
                                                            "tilemapresource.xml another tiler wrote beside it");
     importTms->add_option("FILE", arguments.file, "the tile map resource document (tilemapresource.xml)")->required();
 
+    CLI::App* help = app.add_subcommand("help", "the help of the program or of one command");
+    help->add_option("COMMAND", arguments.helpTopic, "the command to explain");
+    tiles::CommandLineHelp::configure(app);
+
+    const std::string unknown = tiles::CommandLineHelp::unknownCommand(app, argc, argv);
+    if (!unknown.empty()) {
+        tiles::Console::message(tiles::CommandLineHelp::unknownCommandText(app, unknown));
+        return tiles::kExitError;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
     }
+    tiles::ProgressBar::setAllowed(!arguments.quiet && !arguments.noProgress);
 
     const tiles::NoticePrinter notices;
     zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
                                              : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
     try {
+        if (*help) {
+            tiles::CommandLineHelp::help(app, arguments.helpTopic, std::cout);
+            return tiles::kExitComplete;
+        }
         return *importTms ? tiles::ImportTmsCommand::run(arguments.file, std::cout)
                           : runCommand(*info, *resolve, arguments);
     } catch (const std::exception& error) {

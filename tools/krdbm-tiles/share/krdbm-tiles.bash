@@ -5,7 +5,7 @@ _krdbm_tiles()
     local cur prev words cword
     _init_completion || return
 
-    local global_options="-h --help --version -v --verbose -q --quiet --module"
+    local global_options="-h --help --version -v --verbose -q --quiet --module --no-progress"
 
     # Options that take a value: complete the value, or nothing for a number
     # or a name.
@@ -47,14 +47,23 @@ _krdbm_tiles()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$global_options" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "info resolve check import-tms" -- "$cur"))
+                COMPREPLY=($(compgen -W "info resolve check import-tms help" -- "$cur"))
             fi
             return
             ;;
-        info) options="-h --help --strict" ;;
-        resolve) options="-h --help --dataset" ;;
+        info) options="-h --help --json --strict" ;;
+        resolve) options="-h --help --dataset --json" ;;
         check) options="-h --help --dataset --levels --jobs --json --svg --strict --within" ;;
         import-tms) options="-h --help" ;;
+        help)
+            # The command to explain.
+            if [[ $cur != -* ]] && ((arguments == 0)); then
+                COMPREPLY=($(compgen -W "info resolve check import-tms" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "-h --help" -- "$cur"))
+            fi
+            return
+            ;;
         *) return ;;
     esac
 

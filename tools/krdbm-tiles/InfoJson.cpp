@@ -1,0 +1,132 @@
+#include "InfoJson.h"
+#include "HostGridDataset.h"
+#include "JsonWriter.h"
+#include "TileSession.h"
+#include "krCoordSys.h"
+#include "lxCoordSys.h"
+#include "lxCoverage.h"
+#include "lxGridDataset.h"
+#include "lxLayout.h"
+
+#include <string>
+
+namespace tiles {
+
+namespace {
+
+// The record's coordinate system and what the module made of it; null
+// without one.
+void writeCoordSys(JsonWriter& json, const char* name, const lxCoordSys* record, const krCoordSys* coordSys)
+{
+    json.key(name);
+    if (!record) {
+        json.null();
+        return;
+    }
+    json.beginObject(true);
+    json.member("name", record->getName() ? record->getName() : "");
+    json.key("kind");
+    if (coordSys)
+        json.value(coordSys->isProjected() ? "projected" : "geographic");
+    else
+        json.null();
+    json.endObject();
+}
+
+void writeCoverage(JsonWriter& json, const lxCoverage* coverage)
+{
+    json.key("coverage");
+    if (!coverage) {
+        json.null();
+        return;
+    }
+    json.beginObject(true);
+    json.key("origin");
+    json.beginArray();
+    json.value(coverage->getOriginX());
+    json.value(coverage->getOriginY());
+    json.endArray();
+    json.key("extent");
+    json.beginArray();
+    json.value(coverage->getExtentX());
+    json.value(coverage->getExtentY());
+    json.endArray();
+    json.endObject();
+}
+
+void writeLevels(JsonWriter& json, const HostGridDataset& dataset)
+{
+    json.key("levels");
+    json.beginArray();
+    for (int i = 0; i < dataset.getNumLevels(); ++i) {
+        const int level = dataset.getFirstLevel() + i;
+        int rows = 0;
+        int columns = 0;
+        dataset.getLevelDimensions(level, &rows, &columns);
+        json.beginObject(true);
+        json.member("level", level);
+        json.member("name", dataset.levelName(level));
+        json.member("columns", columns);
+        json.member("rows", rows);
+        const unsigned long long tiles = static_cast<unsigned long long>(rows < 0 ? 0 : rows) *
+                                         static_cast<unsigned long long>(columns < 0 ? 0 : columns);
+        json.member("tiles", tiles);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void writeDataset(JsonWriter& json, const TileSession& session, int index)
+{
+    const HostGridDataset& dataset = session.dataset(index);
+    const lxGridDataset* record = dataset.record();
+    json.beginObject();
+    json.member("name", dataset.getDatasetName());
+    json.member("title", dataset.getDatasetTitle());
+    json.member("configured", dataset.isConfigured());
+    json.key("notConfiguredReason");
+    if (dataset.isConfigured())
+        json.null();
+    else
+        json.value(dataset.notConfiguredReason());
+    json.member("rootPath", dataset.getRootPath());
+    json.member("givenRootPath", session.givenRootPath(index));
+    json.member("volume", dataset.getVolume());
+    json.key("searchDirectories");
+    json.beginArray();
+    for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
+        if (record->searchDirectory(i).length() > 0)
+            json.value(record->searchDirectory(i).c_str());
+    }
+    json.endArray();
+    json.member("fileFormat", record->fileFormat().c_str());
+    json.member("pattern", dataset.getFilenamePattern());
+    const lxCoverage* coverage = record->getLayout() ? record->getLayout()->getCoverage() : nullptr;
+    writeCoordSys(json, "dataCoordSys", record->getCoordSys(), dataset.getDataCoordSys());
+    writeCoordSys(json, "gridCoordSys", coverage ? coverage->getCoordSys() : nullptr, dataset.getGridCoordSys());
+    writeCoverage(json, coverage);
+    json.member("firstLevel", dataset.getFirstLevel());
+    json.member("lastLevel", dataset.getLastLevel());
+    writeLevels(json, dataset);
+    json.endObject();
+}
+
+}  // namespace
+
+void InfoJson::write(std::ostream& out, const TileSession& session)
+{
+    JsonWriter json(out);
+    json.beginDocument("info");
+    json.member("recordFile", session.recordPath());
+    json.member("module", session.modulePath());
+    json.member("database", session.databaseName());
+    json.key("datasets");
+    json.beginArray();
+    for (int i = 0; i < session.numDatasets(); ++i)
+        writeDataset(json, session, i);
+    json.endArray();
+    json.endObject();
+    json.finish();
+}
+
+}  // namespace tiles
