@@ -129,6 +129,33 @@ class AtomicReports(unittest.TestCase):
         self.assertTrue(text.startswith("<?xml") and text.endswith("</svg>\n"), result)
         self.assertEqual(leftovers(self.folder), [], result)
 
+    def test_reader_sees_whole_reports(self):
+        import threading
+        with open(self.svg, "w") as out:
+            out.write("<?xml previous</svg>\n")
+        seen = {"whole": 0, "partial": []}
+        done = threading.Event()
+
+        def poll():
+            while not done.is_set():
+                with open(self.svg, "rb") as svg:
+                    text = svg.read()
+                if text.startswith(b"<?xml") and text.endswith(b"</svg>\n"):
+                    seen["whole"] += 1
+                else:
+                    seen["partial"].append(len(text))
+        reader = threading.Thread(target=poll)
+        reader.start()
+        try:
+            for _ in range(10):
+                result = run("check", OPTIONS.example, "--svg", self.svg)
+                self.assertEqual(result.code, 1, result)
+        finally:
+            done.set()
+            reader.join()
+        self.assertEqual(seen["partial"], [])
+        self.assertGreater(seen["whole"], 0)
+
     def test_cannot_create_before_the_check(self):
         for target, reason in ((os.path.join(self.folder, "no", "tiles.svg"), "No such file or directory"),
                                (self.folder, "Is a directory")):
@@ -154,7 +181,7 @@ class AtomicReports(unittest.TestCase):
     def test_interrupt_keeps_the_previous(self):
         # Enough tiles, each looked for in many directories, to be sure to
         # interrupt the check while it runs.
-        record = write_record_file("slow.json", [("slow", [(512, 512)], 3)])
+        record = write_record_file("slow.json", [("slow", [(4096, 4096)], 3)])
         process = subprocess.Popen(command(["check", record, "--jobs", "1", "--svg", self.svg]),
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=OPTIONS.work_dir)
         deadline = time.monotonic() + 10
@@ -348,11 +375,23 @@ class Progress(unittest.TestCase):
         self.assertNotEqual(last, -1, repr(screen[-300:]))
         self.assertRegex(screen[last:], r"left\r +\r$")
 
+    def sized_for(self, seconds):
+        """A record whose check takes about `seconds`, however fast the
+        check is on this machine: timed on a small level first."""
+        columns, rows = 256, 256
+        started = time.monotonic()
+        result = run("check", self.record(columns, rows), "--jobs", "1", "--no-progress")
+        self.assertEqual(result.code, 1, result)
+        elapsed = max(time.monotonic() - started, 0.001)
+        rows = max(rows, min(4096 * 16, int(rows * seconds / elapsed)))
+        return self.record(columns, rows), columns * rows
+
     @posix_only
     def test_shown_and_cleared(self):
-        code, screen = run_on_terminal(["check", self.record(512, 256), "--jobs", "1"])
+        record, tiles = self.sized_for(2.0)
+        code, screen = run_on_terminal(["check", record, "--jobs", "1"])
         self.assertEqual(code, 1, screen[-300:])
-        self.assertRegex(screen, r"\r\[[#-]{20}\] +\d+% \d+/131072 tiles, [\d.]+[kM]? tiles/s, \d+:\d\d left")
+        self.assertRegex(screen, r"\r\[[#-]{20}\] +\d+%% \d+/%d tiles, [\d.]+[kM]? tiles/s, \d+:\d\d left" % tiles)
         self.assert_cleared(screen)
 
     @posix_only
