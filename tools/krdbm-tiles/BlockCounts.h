@@ -24,6 +24,11 @@ public:
     // Over the whole level.
     const Counts& total() const { return total_; }
 
+    static long long countOf(const Counts& counts, TileCategory category)
+    {
+        return counts[static_cast<std::size_t>(category)];
+    }
+
     // Blocks of `side` tiles across a length of `tiles`.
     static int blocksAcross(long long tiles, long long side);
 

@@ -27,6 +27,12 @@ public:
 
     // The widest and tallest a level's grid is drawn, in pixels.
     static constexpr int kGridSize = 720;
+    // Around the picture and left of its texts; a line of text.
+    static constexpr int kMargin = 20;
+    static constexpr int kLineHeight = 22;
+    // A rough width of the legend's and the labels' characters, for
+    // spacing them without measuring.
+    static constexpr double kLegendCharWidth = 7.2;
 
     static std::vector<SvgLevelLayout> plan(const std::vector<Size>& levels);
 

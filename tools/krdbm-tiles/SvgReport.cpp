@@ -1,13 +1,13 @@
 #include "SvgReport.h"
 #include "BlockCounts.h"
 #include "SvgLayout.h"
+#include "SvgLegend.h"
 #include "SvgStyle.h"
-#include "zuPrintable.h"
+#include "SvgText.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,24 +16,24 @@ namespace tiles {
 
 namespace {
 
-const int kMargin = 20;
-const int kLineHeight = 22;
+const int kMargin = SvgLayout::kMargin;
+const int kLineHeight = SvgLayout::kLineHeight;
 const int kMinWidth = 560;
-const int kSwatch = 14;
 // Rough widths of the fonts used, for spacing labels without measuring.
 const double kAxisDigitWidth = 6.5;
-const double kLegendCharWidth = 7.2;
+const double kLegendCharWidth = SvgLayout::kLegendCharWidth;
 const double kTitleCharWidth = 10.0;
 // Room for everything but the document's head and end: under 5 MB.
 const std::size_t kMaxBodyBytes = 4800000;
-// The width of one step of the legend's share scale.
-const int kScaleStep = 52;
 
 using Counts = BlockCounts::Counts;
+using svgtext::escaped;
+using svgtext::px;
+using svgtext::text;
 
 long long countOf(const Counts& counts, TileCategory category)
 {
-    return counts[static_cast<std::size_t>(category)];
+    return BlockCounts::countOf(counts, category);
 }
 
 long long sumOf(const Counts& counts)
@@ -56,49 +56,12 @@ long long missingOf(const Counts& counts)
            countOf(counts, TileCategory::notAccessible);
 }
 
-// Text for XML: the printable form the tool shows everywhere (control
-// characters and bytes that are not UTF-8 escaped, which XML could not
-// hold), with markup characters as entities.
-std::string escaped(const std::string& text)
-{
-    std::string result;
-    for (char c : zuPrintable::text(text)) {
-        switch (c) {
-        case '&': result += "&amp;"; break;
-        case '<': result += "&lt;"; break;
-        case '>': result += "&gt;"; break;
-        case '"': result += "&quot;"; break;
-        case '\'': result += "&apos;"; break;
-        default: result += c;
-        }
-    }
-    return result;
-}
-
-// A coordinate with at most two decimals, without trailing zeros.
-std::string px(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    std::string text = buffer;
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.')
-        text.pop_back();
-    return text == "-0" ? "0" : text;
-}
-
 int digitsOf(long long value)
 {
     int digits = 1;
     for (; value >= 10; value /= 10)
         ++digits;
     return digits;
-}
-
-void text(std::ostream& out, double x, double y, const std::string& content, const char* attributes)
-{
-    out << "  <text x=\"" << px(x) << "\" y=\"" << px(y) << "\" " << attributes << ">" << escaped(content)
-        << "</text>\n";
 }
 
 // One level with what it needs to be drawn.
@@ -111,15 +74,6 @@ struct LevelDrawing {
     double tilePixels() const { return static_cast<double>(layout.cell) / static_cast<double>(layout.blockSide); }
     double gridWidth() const { return level->columns * tilePixels(); }
     double gridHeight() const { return level->rows * tilePixels(); }
-};
-
-// Tiles of each category over the whole picture.
-struct PictureCounts {
-    Counts tiles{};
-    // Categories seen in levels drawn in blocks, where holes, orphans and
-    // tiles not accessible are marked.
-    Counts inBlocks{};
-    bool anyBlocks = false;
 };
 
 // "F found (P orphans), M missing (H holes), A not accessible, O outside
@@ -367,120 +321,6 @@ std::size_t mostBytesOf(const LevelDrawing& drawing)
     return kLabelsAndAxes + 2 * drawing.level->name.size() + blocks * perBlock;
 }
 
-// Lays legend entries out in lines no wider than the picture.
-class LegendWriter {
-public:
-    LegendWriter(std::ostream& out, int width, int y) : out_(out), right_(width - kMargin), y_(y) {}
-
-    // An entry whose swatch is drawn by `swatch` at (x, top).
-    template <class Swatch>
-    void entry(const std::string& label, Swatch swatch)
-    {
-        const double width = kSwatch + 6 + label.size() * kLegendCharWidth + 14;
-        if (x_ > kMargin && x_ + width > right_)
-            newLine();
-        swatch(x_, y_ - 12.0);
-        text(out_, x_ + kSwatch + 6, y_, label, "class=\"legend\"");
-        x_ += width;
-    }
-
-    // A scale `width` wide with its labels under it, drawn by `draw` at
-    // (x, top); the line below it is kept free for the labels.
-    template <class Draw>
-    void scale(Draw draw, double width)
-    {
-        if (x_ > kMargin && x_ + width > right_)
-            newLine();
-        draw(x_, y_ - 12.0);
-        x_ += width + 24;
-        labelsBelow_ = true;
-    }
-
-    void caption(const std::string& label)
-    {
-        if (x_ > kMargin)
-            newLine();
-        text(out_, x_, y_, label, "class=\"legend\"");
-        x_ += label.size() * kLegendCharWidth + 10;
-    }
-
-    void newLine()
-    {
-        x_ = kMargin;
-        y_ += labelsBelow_ ? 2 * kLineHeight : kLineHeight;
-        labelsBelow_ = false;
-    }
-
-    int y() const { return y_; }
-
-private:
-    std::ostream& out_;
-    double right_;
-    double x_ = kMargin;
-    int y_;
-    bool labelsBelow_ = false;
-};
-
-void filledSwatch(std::ostream& out, double x, double y, const char* fill)
-{
-    out << "  <rect x=\"" << px(x) << "\" y=\"" << px(y) << "\" width=\"" << kSwatch << "\" height=\"" << kSwatch
-        << "\" fill=\"" << fill << "\" stroke=\"" << SvgStyle::kGridLine << "\" stroke-width=\"0.5\"/>\n";
-}
-
-// The categories used, then for blocks their share scale and the markers
-// used; returns the y below it.
-int drawLegend(std::ostream& out, const PictureCounts& counts, int width, int y)
-{
-    LegendWriter legend(out, width, y);
-    for (int i = 0; i < kNumTileCategories; ++i) {
-        const auto category = static_cast<TileCategory>(i);
-        if (countOf(counts.tiles, category) == 0)
-            continue;
-        legend.entry(SvgStyle::of(category).legend,
-                     [&](double x, double top) {
-                         const bool outside = category == TileCategory::outsideData;
-                         filledSwatch(out, x, top, outside ? SvgStyle::kOutsideHatch : SvgStyle::of(category).fill);
-                     });
-    }
-    legend.caption("column 0 at the left, row 0 (the south edge) at the bottom");
-    if (counts.anyBlocks) {
-        legend.newLine();
-        legend.caption("blocks, by their share of missing tiles:");
-        legend.scale([&](double x, double top) {
-            for (int step = 0; step < SvgStyle::kNumShareSteps; ++step) {
-                const double left = x + step * kScaleStep;
-                out << "  <rect x=\"" << px(left) << "\" y=\"" << px(top) << "\" width=\"" << kScaleStep
-                    << "\" height=\"" << kSwatch << "\" fill=\"" << SvgStyle::shareFill(step) << "\"/>\n";
-                text(out, left + kScaleStep / 2.0, top + kSwatch + 12, SvgStyle::shareLabel(step),
-                     "class=\"axis\" text-anchor=\"middle\"");
-            }
-        }, SvgStyle::kNumShareSteps * kScaleStep);
-        if (countOf(counts.inBlocks, TileCategory::hole) > 0) {
-            legend.entry("block with a hole", [&](double x, double top) {
-                filledSwatch(out, x, top, SvgStyle::shareFill(1));
-                out << "  <rect x=\"" << px(x + 4) << "\" y=\"" << px(top + 4) << "\" width=\"6\" height=\"6\" fill=\""
-                    << SvgStyle::kHoleMarker << "\"/>\n";
-            });
-        }
-        if (countOf(counts.inBlocks, TileCategory::orphan) > 0) {
-            legend.entry("block with an orphan", [&](double x, double top) {
-                filledSwatch(out, x, top, SvgStyle::shareFill(0));
-                out << "  <path d=\"M" << px(x) << ' ' << px(top) << "h8l-8 8z\" fill=\"" << SvgStyle::kOrphanMarker
-                    << "\"/>\n";
-            });
-        }
-        if (countOf(counts.inBlocks, TileCategory::notAccessible) > 0) {
-            legend.entry("block with tiles not accessible", [&](double x, double top) {
-                out << "  <rect x=\"" << px(x + 1) << "\" y=\"" << px(top + 1) << "\" width=\"" << kSwatch - 2
-                    << "\" height=\"" << kSwatch - 2 << "\" fill=\"#ffffff\" stroke=\""
-                    << SvgStyle::kNotAccessibleMarker << "\" stroke-width=\"2\"/>\n";
-            });
-        }
-    }
-    legend.newLine();
-    return legend.y();
-}
-
 }  // namespace
 
 void SvgReport::write(std::ostream& out, const Picture& picture)
@@ -494,7 +334,7 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
         }
     }
     const std::vector<SvgLevelLayout> layouts = SvgLayout::plan(sizes);
-    PictureCounts counts;
+    SvgLegend::Uses counts;
     double widest = 0;
     int widestRow = 1;
     for (std::size_t i = 0; i < drawings.size(); ++i) {
@@ -528,7 +368,7 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
     int y = kMargin;
     text(body, kMargin, y + 16, title, "class=\"title\"");
     y += kLineHeight + 8;
-    y = drawLegend(body, counts, width, y + 12);
+    y = SvgLegend::write(body, counts, width, y + 12);
     // The layout keeps the tiles and blocks of any pyramid small; only a
     // record of thousands of levels could fill the picture with their
     // labels and axes. Then the levels that do not fit are counted instead.
