@@ -4,7 +4,8 @@
 Every relative link in README.md, CHANGELOG.md and docs/*.md names a file of
 the tree, and a link with a #fragment names a heading of its page (GitHub's
 anchors: lower case, punctuation dropped, spaces to hyphens). The pages are
-installed with the packages, so a dead link is a fault users meet.
+installed with the packages, so a dead link is a fault users meet. The
+README, where newcomers start, links every page of docs/.
 """
 import pathlib
 import re
@@ -46,6 +47,7 @@ def main():
     pages = [root / "README.md", root / "CHANGELOG.md", *sorted((root / "docs").glob("*.md"))]
     dead = []
     links = 0
+    linked_from_readme = set()
     for page in pages:
         if not page.exists():
             continue
@@ -56,11 +58,16 @@ def main():
                 links += 1
                 path, _, fragment = target.partition("#")
                 file = (page.parent / path).resolve() if path else page
+                if page.name == "README.md":
+                    linked_from_readme.add(file)
                 where = f"{page.relative_to(root)}: ({target})"
                 if not file.exists():
                     dead.append(f"{where}: no file {path}")
                 elif fragment and file.suffix == ".md" and fragment not in anchors(file):
                     dead.append(f"{where}: no heading #{fragment} in {file.relative_to(root)}")
+    for page in pages:
+        if page.parent.name == "docs" and page.resolve() not in linked_from_readme:
+            dead.append(f"README.md: no link to docs/{page.name}")
     if dead:
         print("dead links:\n  " + "\n  ".join(dead), file=sys.stderr)
         return 1
