@@ -12,6 +12,7 @@
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
+#include "lxRecordFile.h"
 #include "zuPrintable.h"
 #include "krdbmdefs.h"
 
@@ -152,6 +153,10 @@ int writeDataset(std::ostream& out, const TileSession& session, int index)
         writeField(out, "coverage", "origin (" + number(coverage->getOriginX()) + ", " +
                                         number(coverage->getOriginY()) + "), extent (" +
                                         number(coverage->getExtentX()) + ", " + number(coverage->getExtentY()) + ")");
+    lxDataExtent extent{};
+    if (session.records().getDataExtent(index, &extent))
+        writeField(out, "data extent", "origin (" + number(extent.originX) + ", " + number(extent.originY) +
+                                           "), extent (" + number(extent.extentX) + ", " + number(extent.extentY) + ")");
     writeField(out, "levels", std::to_string(dataset.getFirstLevel()) + " to " + std::to_string(dataset.getLastLevel()) +
                                   " (" + std::to_string(dataset.getNumLevels()) + ")");
     PatternDiagnostics diagnostics(*record, index);

@@ -7,6 +7,7 @@
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
+#include "lxRecordFile.h"
 
 #include <string>
 
@@ -33,25 +34,37 @@ void writeCoordSys(JsonWriter& json, const char* name, const lxCoordSys* record,
     json.endObject();
 }
 
-void writeCoverage(JsonWriter& json, const lxCoverage* coverage)
+// An area as {"origin": [x, y], "extent": [x, y]}, or null without one.
+void writeArea(JsonWriter& json, const char* key, bool present, double originX, double originY, double extentX,
+               double extentY)
 {
-    json.key("coverage");
-    if (!coverage) {
+    json.key(key);
+    if (!present) {
         json.null();
         return;
     }
     json.beginObject(true);
     json.key("origin");
     json.beginArray();
-    json.value(coverage->getOriginX());
-    json.value(coverage->getOriginY());
+    json.value(originX);
+    json.value(originY);
     json.endArray();
     json.key("extent");
     json.beginArray();
-    json.value(coverage->getExtentX());
-    json.value(coverage->getExtentY());
+    json.value(extentX);
+    json.value(extentY);
     json.endArray();
     json.endObject();
+}
+
+void writeCoverage(JsonWriter& json, const lxCoverage* coverage)
+{
+    if (!coverage) {
+        writeArea(json, "coverage", false, 0.0, 0.0, 0.0, 0.0);
+        return;
+    }
+    writeArea(json, "coverage", true, coverage->getOriginX(), coverage->getOriginY(), coverage->getExtentX(),
+              coverage->getExtentY());
 }
 
 void writeLevels(JsonWriter& json, const HostGridDataset& dataset)
@@ -105,6 +118,9 @@ void writeDataset(JsonWriter& json, const TileSession& session, int index)
     writeCoordSys(json, "dataCoordSys", record->getCoordSys(), dataset.getDataCoordSys());
     writeCoordSys(json, "gridCoordSys", coverage ? coverage->getCoordSys() : nullptr, dataset.getGridCoordSys());
     writeCoverage(json, coverage);
+    lxDataExtent extent{};
+    const bool hasExtent = session.records().getDataExtent(index, &extent);
+    writeArea(json, "dataExtent", hasExtent, extent.originX, extent.originY, extent.extentX, extent.extentY);
     json.member("firstLevel", dataset.getFirstLevel());
     json.member("lastLevel", dataset.getLastLevel());
     writeLevels(json, dataset);

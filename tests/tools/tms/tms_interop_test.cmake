@@ -279,6 +279,13 @@ else()
   run(krdbm-tiles ${EMULATOR} "${TILES}" import-tms "${TREE}/tilemapresource.xml")
   expect_code(0)
   file(WRITE "${WORK_DIR}/record.json" "${RUN_OUT}")
+  # The document's bounding box is the record's data extent.
+  run(krdbm-tiles ${EMULATOR} "${TILES}" info "${WORK_DIR}/record.json" --json)
+  expect_code(0)
+  string(JSON west GET "${RUN_OUT}" datasets 0 dataExtent origin 0)
+  if(NOT west MATCHES "^10(\\.0*)?$" AND NOT west MATCHES "^1113194\\.9")
+    fail("the data extent begins at x = ${west}, not at the raster's west edge")
+  endif()
 endif()
 
 # --- every tile the tiler wrote, and no other: complete
