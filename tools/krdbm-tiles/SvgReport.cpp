@@ -2,6 +2,7 @@
 #include "BlockCounts.h"
 #include "SvgLayout.h"
 #include "SvgLegend.h"
+#include "SvgPath.h"
 #include "SvgStyle.h"
 #include "SvgText.h"
 
@@ -136,6 +137,17 @@ long long tickStep(const SvgLevelLayout& layout, double minPixels)
     }
 }
 
+// Tiles from one numbered column, and row, to the next.
+long long columnStepOf(const LevelDrawing& drawing)
+{
+    return tickStep(drawing.layout, digitsOf(drawing.level->columns - 1) * kAxisDigitWidth + 8);
+}
+
+long long rowStepOf(const LevelDrawing& drawing)
+{
+    return tickStep(drawing.layout, 14);
+}
+
 // Column numbers under the grid, row numbers left of it. Tile by tile a
 // number stands under its tile's middle; in blocks a tick marks the edge
 // where the numbered tile starts.
@@ -147,13 +159,13 @@ void drawAxes(std::ostream& out, const LevelDrawing& drawing, double gridX, doub
     const double middle = layout.tileByTile ? tile / 2 : 0;
     std::ostringstream ticks;
 
-    const long long columnStep = tickStep(layout, digitsOf(level.columns - 1) * kAxisDigitWidth + 8);
+    const long long columnStep = columnStepOf(drawing);
     for (long long column = 0; column < level.columns; column += columnStep) {
         const double x = gridX + column * tile + middle;
         ticks << "M" << px(x) << ' ' << px(gridBottom) << "v3";
         text(out, x, gridBottom + 14, std::to_string(column), "class=\"axis\" text-anchor=\"middle\"");
     }
-    const long long rowStep = tickStep(layout, 14);
+    const long long rowStep = rowStepOf(drawing);
     for (long long row = 0; row < level.rows; row += rowStep) {
         const double y = gridBottom - row * tile - middle;
         ticks << "M" << px(gridX) << ' ' << px(y) << "h-3";
@@ -170,7 +182,7 @@ void drawTiles(std::ostream& out, const LevelDrawing& drawing, double gridX, dou
     const std::string dataset = escaped(drawing.dataset->name);
     const int cell = drawing.layout.cell;
     out << "  <g class=\"grid\" data-dataset=\"" << dataset << "\" data-level=\"" << level.level << "\">\n";
-    std::ostringstream hatch;
+    SvgPath hatch;
     for (int row = 0; row < level.rows; ++row) {
         for (int column = 0; column < level.columns; ++column) {
             // Blocks of one tile: the one category counted is the tile's.
@@ -185,14 +197,13 @@ void drawTiles(std::ostream& out, const LevelDrawing& drawing, double gridX, dou
                 << "\" data-row=\"" << row << "\"><title>" << dataset << " level " << level.level << " tile ("
                 << column << ", " << row << "): " << style.legend << "</title></rect>\n";
             if (category == TileCategory::outsideData) {
-                hatch << "M" << px(gridX + column * cell) << ' ' << px(gridTop + (level.rows - 1 - row) * cell) << "h"
-                      << cell << "v" << cell << "h-" << cell << "z";
+                hatch.rectangle(gridX + column * cell, gridTop + (level.rows - 1 - row) * cell, cell, cell);
             }
         }
     }
     // One hatch over all tiles outside the data extent: renderers are slow
     // to fill many shapes with a pattern each.
-    if (!hatch.str().empty()) {
+    if (!hatch.empty()) {
         out << "    <path class=\"outside-hatch\" fill=\"" << SvgStyle::kOutsideHatch
             << "\" pointer-events=\"none\" d=\"" << hatch.str() << "\"/>\n";
     }
@@ -211,10 +222,10 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
     const int cell = drawing.layout.cell;
     // The share steps, then blocks wholly outside the data extent.
     const int kOutside = SvgStyle::kNumShareSteps;
-    std::array<std::ostringstream, SvgStyle::kNumShareSteps + 1> fills;
-    std::ostringstream holes;
-    std::ostringstream orphans;
-    std::ostringstream notAccessible;
+    std::array<SvgPath, SvgStyle::kNumShareSteps + 1> fills;
+    SvgPath holes;
+    SvgPath orphans;
+    SvgPath notAccessible;
     // Large enough to see, with a border of the block's colour around it.
     const double marker = std::max(1.0, std::min<double>(std::round(cell * 0.5), std::max(3, cell - 2)));
     const double ringWidth = std::max(1.0, std::round(cell / 6.0));
@@ -237,28 +248,25 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
                 const double right = columnX((blockColumn + 1) * side);
                 if (countOf(block, TileCategory::hole) > 0) {
                     const double size = std::min({marker, right - left, bottom - top});
-                    holes << "M" << px((left + right - size) / 2) << ' ' << px((top + bottom - size) / 2) << "h"
-                          << px(size) << "v" << px(size) << "h-" << px(size) << "z";
+                    holes.rectangle((left + right - size) / 2, (top + bottom - size) / 2, size, size);
                 }
                 if (countOf(block, TileCategory::orphan) > 0) {
                     // A triangle in the block's north-west corner.
                     const double size = std::min({marker, right - left, bottom - top});
-                    orphans << "M" << px(left) << ' ' << px(top) << "h" << px(size) << "l-" << px(size) << ' '
-                            << px(size) << "z";
+                    orphans.cornerTriangle(left, top, size);
                 }
                 if (countOf(block, TileCategory::notAccessible) > 0) {
                     const double inset = ringWidth / 2;
-                    notAccessible << "M" << px(left + inset) << ' ' << px(top + inset) << "H" << px(right - inset)
-                                  << "V" << px(bottom - inset) << "H" << px(left + inset) << "z";
+                    notAccessible.rectangle(left + inset, top + inset, right - left - ringWidth,
+                                            bottom - top - ringWidth);
                 }
             }
             if (kind == runKind)
                 continue;
             if (runKind >= 0) {
-                fills[static_cast<std::size_t>(runKind)]
-                    << "M" << px(columnX(runStart * side)) << ' ' << px(top) << "H"
-                    << px(columnX(static_cast<long long>(blockColumn) * side)) << "V" << px(bottom) << "H"
-                    << px(columnX(runStart * side)) << "z";
+                const double runLeft = columnX(runStart * side);
+                fills[static_cast<std::size_t>(runKind)].rectangle(
+                    runLeft, top, columnX(static_cast<long long>(blockColumn) * side) - runLeft, bottom - top);
             }
             runStart = blockColumn;
             runKind = kind;
@@ -270,18 +278,18 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
         << "    <title>" << escaped(drawing.dataset->name) << " level " << level.level << ": "
         << escaped(scaleLabel(drawing.layout)) << "</title>\n";
     for (int kind = 0; kind <= kOutside; ++kind) {
-        const std::string d = fills[static_cast<std::size_t>(kind)].str();
-        if (d.empty())
+        const SvgPath& path = fills[static_cast<std::size_t>(kind)];
+        if (path.empty())
             continue;
         const char* fill = kind == kOutside ? SvgStyle::kOutsideHatch : SvgStyle::shareFill(kind);
         out << "    <path class=\"share-" << (kind == kOutside ? std::string("outside") : std::to_string(kind))
-            << "\" fill=\"" << fill << "\" d=\"" << d << "\"/>\n";
+            << "\" fill=\"" << fill << "\" d=\"" << path.str() << "\"/>\n";
     }
-    if (!holes.str().empty())
+    if (!holes.empty())
         out << "    <path class=\"holes\" fill=\"" << SvgStyle::kHoleMarker << "\" d=\"" << holes.str() << "\"/>\n";
-    if (!orphans.str().empty())
+    if (!orphans.empty())
         out << "    <path class=\"orphans\" fill=\"" << SvgStyle::kOrphanMarker << "\" d=\"" << orphans.str() << "\"/>\n";
-    if (!notAccessible.str().empty())
+    if (!notAccessible.empty())
         out << "    <path class=\"not-accessible\" fill=\"none\" stroke=\"" << SvgStyle::kNotAccessibleMarker
             << "\" stroke-width=\"" << px(ringWidth) << "\" d=\"" << notAccessible.str() << "\"/>\n";
     out << "  </g>\n";
@@ -309,16 +317,21 @@ int drawLevel(std::ostream& out, const LevelDrawing& drawing, double gridX, int 
     return static_cast<int>(38 + height + 16 + kMargin);
 }
 
-// The most bytes drawLevel() writes for a level, its labels and axes
-// included.
+// The most bytes drawLevel() writes for a level: its texts, each number
+// along its axes, and each tile or block with every mark.
 std::size_t mostBytesOf(const LevelDrawing& drawing)
 {
-    const std::size_t kLabelsAndAxes = 12000;
+    const SvgReport::Level& level = *drawing.level;
+    const std::size_t texts = 1000 + 4 * (drawing.dataset->name.size() + level.name.size());
+    const std::size_t numbers =
+        level.columns <= 0 || level.rows <= 0
+            ? 0
+            : static_cast<std::size_t>((level.columns - 1) / columnStepOf(drawing) + (level.rows - 1) / rowStepOf(drawing) + 2);
     const BlockCounts& counts = *drawing.counts;
     const std::size_t blocks =
         static_cast<std::size_t>(counts.blockColumns()) * static_cast<std::size_t>(counts.blockRows());
-    const std::size_t perBlock = drawing.layout.tileByTile ? 320 + 2 * drawing.dataset->name.size() : 160;
-    return kLabelsAndAxes + 2 * drawing.level->name.size() + blocks * perBlock;
+    const std::size_t perBlock = drawing.layout.tileByTile ? 300 + 2 * drawing.dataset->name.size() : 120;
+    return texts + 90 * numbers + blocks * perBlock;
 }
 
 }  // namespace

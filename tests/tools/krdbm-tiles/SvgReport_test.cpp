@@ -47,6 +47,30 @@ std::vector<std::smatch> matchesOf(const std::string& text, const std::regex& re
     return {std::sregex_iterator(text.begin(), text.end(), regex), std::sregex_iterator()};
 }
 
+struct Rectangle {
+    double x, y, width, height;
+};
+
+// The rectangles of a path of "M x y" or "m dx dy", then "h w v h h -w z".
+std::vector<Rectangle> rectanglesOf(const std::string& d)
+{
+    std::vector<Rectangle> rectangles;
+    const std::regex shape("([Mm])(-?[0-9.]+) (-?[0-9.]+)h([0-9.]+)v([0-9.]+)h-\\4z");
+    double x = 0;
+    double y = 0;
+    std::size_t end = 0;
+    for (std::sregex_iterator it(d.begin(), d.end(), shape), last; it != last; ++it) {
+        EXPECT_EQ(end, static_cast<std::size_t>(it->position())) << "nothing else between shapes: " << d;
+        end = static_cast<std::size_t>(it->position() + it->length());
+        const bool relative = (*it)[1] == "m";
+        x = (relative ? x : 0) + std::stod((*it)[2]);
+        y = (relative ? y : 0) + std::stod((*it)[3]);
+        rectangles.push_back({x, y, std::stod((*it)[4]), std::stod((*it)[5])});
+    }
+    EXPECT_EQ(d.size(), end) << d;
+    return rectangles;
+}
+
 bool hasLegendEntry(const std::string& svg, const std::string& label)
 {
     return svg.find("class=\"legend\">" + label + "</text>") != std::string::npos;
@@ -140,14 +164,18 @@ TEST(SvgReport, LevelOf4096By4096TilesIsDrawnInBlocksUnderFiveMegabytes)
 
 TEST(SvgReport, FileStaysUnderFiveMegabytesAtWorst)
 {
-    EXPECT_LT(svgOf(syntheticpyramid::worstCase(4096)).size(), kFiveMegabytes);
+    // With levels up to 2048 x 2048 the blocks are the largest the picture
+    // draws (with more levels they get larger, and fewer).
+    EXPECT_LT(svgOf(syntheticpyramid::worstCase(2048)).size(), kFiveMegabytes);
 
     // Many datasets of many levels.
     SvgReport::Picture many;
     const SvgReport::Picture one = syntheticpyramid::worstCase(256);
     for (int i = 0; i < 40; ++i)
         many.datasets.insert(many.datasets.end(), one.datasets.begin(), one.datasets.end());
-    EXPECT_LT(svgOf(many).size(), kFiveMegabytes);
+    const std::string manySvg = svgOf(many);
+    EXPECT_LT(manySvg.size(), kFiveMegabytes);
+    EXPECT_EQ(std::string::npos, manySvg.find("not drawn")) << "all of its 720 levels fit";
 
     // As many levels as a record file holds, each numbered along both axes:
     // those that do not fit are counted.
@@ -193,16 +221,15 @@ TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
     std::smatch path;
     const std::string partial = "<path class=\"share-1\" fill=\"" + std::string(SvgStyle::shareFill(1)) + "\" d=\"";
     ASSERT_TRUE(std::regex_search(svg, path, std::regex(partial + "([^\"]*)\"/>"))) << svg.substr(0, 3000);
-    const std::string d = path[1];
-    const std::vector<std::smatch> runs = matchesOf(d, std::regex("M([0-9.]+) ([0-9.]+)H([0-9.]+)V([0-9.]+)H"));
-    ASSERT_EQ(2u, runs.size()) << d;
-    const bool southWestFirst = std::stod(runs[0][1]) < std::stod(runs[1][1]);
-    const std::smatch& southWest = runs[southWestFirst ? 0 : 1];
-    const std::smatch& northEast = runs[southWestFirst ? 1 : 0];
-    EXPECT_DOUBLE_EQ(left, std::stod(southWest[1]));
-    EXPECT_DOUBLE_EQ(bottom, std::stod(southWest[4]));
-    EXPECT_DOUBLE_EQ(top, std::stod(northEast[2]));
-    EXPECT_DOUBLE_EQ(right, std::stod(northEast[3]));
+    const std::vector<Rectangle> runs = rectanglesOf(path[1]);
+    ASSERT_EQ(2u, runs.size()) << path[1];
+    const bool southWestFirst = runs[0].x < runs[1].x;
+    const Rectangle& southWest = runs[southWestFirst ? 0 : 1];
+    const Rectangle& northEast = runs[southWestFirst ? 1 : 0];
+    EXPECT_DOUBLE_EQ(left, southWest.x);
+    EXPECT_DOUBLE_EQ(bottom, southWest.y + southWest.height);
+    EXPECT_DOUBLE_EQ(top, northEast.y);
+    EXPECT_DOUBLE_EQ(right, northEast.x + northEast.width);
 }
 
 TEST(SvgReport, NamesAreWrittenAsXmlText)
