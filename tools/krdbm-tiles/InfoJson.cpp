@@ -1,7 +1,9 @@
 #include "InfoJson.h"
 #include "HostGridDataset.h"
 #include "JsonWriter.h"
+#include "TilePaths.h"
 #include "TileSession.h"
+#include "krdbmdefs.h"
 #include "krCoordSys.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
@@ -9,7 +11,9 @@
 #include "lxLayout.h"
 #include "lxRecordFile.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tiles {
 
@@ -67,7 +71,25 @@ void writeCoverage(JsonWriter& json, const lxCoverage* coverage)
               coverage->getExtentY());
 }
 
-void writeLevels(JsonWriter& json, const HostGridDataset& dataset)
+// The directories in the order the module searches them, each as it is
+// written in front of a tile's name, and whether it exists.
+void writeSearchOrder(JsonWriter& json, const HostGridDataset& dataset)
+{
+    json.key("searchOrder");
+    json.beginArray();
+    for (const std::string& directory : TilePaths::tried(dataset, "")) {
+        std::error_code error;
+        json.beginObject(true);
+        json.member("directory", directory);
+        json.member("exists", !directory.empty() && std::filesystem::is_directory(directory, error));
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// Each level, with the path the module gives for its tile (0, 0) (the last
+// path it tried when it found none) and whether that file exists.
+void writeLevels(JsonWriter& json, HostGridDataset& dataset)
 {
     json.key("levels");
     json.beginArray();
@@ -84,6 +106,22 @@ void writeLevels(JsonWriter& json, const HostGridDataset& dataset)
         const unsigned long long tiles = static_cast<unsigned long long>(rows < 0 ? 0 : rows) *
                                          static_cast<unsigned long long>(columns < 0 ? 0 : columns);
         json.member("tiles", tiles);
+        json.key("firstTile");
+        if (rows > 0 && columns > 0 && dataset.isConfigured()) {
+            char path[4096];
+            path[0] = '\0';
+            const bool found = dataset.getFilename(level, 0, 0, path, sizeof path) == KR_SUCCESS;
+            json.beginObject(true);
+            json.key("path");
+            if (path[0])
+                json.value(path);
+            else
+                json.null();
+            json.member("found", found);
+            json.endObject();
+        } else {
+            json.null();
+        }
         json.endObject();
     }
     json.endArray();
@@ -91,7 +129,7 @@ void writeLevels(JsonWriter& json, const HostGridDataset& dataset)
 
 void writeDataset(JsonWriter& json, const TileSession& session, int index)
 {
-    const HostGridDataset& dataset = session.dataset(index);
+    HostGridDataset& dataset = session.dataset(index);
     const lxGridDataset* record = dataset.record();
     json.beginObject();
     json.member("name", dataset.getDatasetName());
@@ -112,6 +150,7 @@ void writeDataset(JsonWriter& json, const TileSession& session, int index)
             json.value(record->searchDirectory(i).c_str());
     }
     json.endArray();
+    writeSearchOrder(json, dataset);
     json.member("fileFormat", record->fileFormat().c_str());
     json.member("pattern", dataset.getFilenamePattern());
     const lxCoverage* coverage = record->getLayout() ? record->getLayout()->getCoverage() : nullptr;
