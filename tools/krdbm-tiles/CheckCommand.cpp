@@ -10,6 +10,7 @@
 #include "LevelRange.h"
 #include "PatternDiagnostics.h"
 #include "PyramidAnalysis.h"
+#include "ProgressBar.h"
 #include "SvgReport.h"
 #include "TableReport.h"
 #include "TileChecker.h"
@@ -144,7 +145,13 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
                     " tiles; choose fewer with --levels");
     }
 
-    TileChecker::run(datasets, report, options.jobs);
+    ProgressBar progress(static_cast<long long>(report.numTiles() - report.numOutside()));
+    TileChecker::Options checkOptions;
+    checkOptions.method = options.method;
+    checkOptions.jobs = options.jobs;
+    checkOptions.progress = [&progress](TileCount done) { progress.update(static_cast<long long>(done)); };
+    TileChecker::run(datasets, report, checkOptions);
+    progress.finish();
     for (std::size_t i = 0; i < datasets.size(); ++i)
         PyramidAnalysis::run(*datasets[i], report.datasets[i]);
 

@@ -1,6 +1,8 @@
 #ifndef KRDBM_TILES_CHECKCOMMAND_H
 #define KRDBM_TILES_CHECKCOMMAND_H
 
+#include "TileChecker.h"
+
 #include <ostream>
 #include <string>
 
@@ -16,6 +18,7 @@ public:
         std::string dataset;  // empty: every dataset
         std::string levels;   // "A-B" or "A"; empty: every level
         int jobs = 1;
+        CheckMethod method = CheckMethod::kList;
         bool json = false;    // the JSON report instead of the table
         std::string svgPath;  // empty: no picture
         bool strict = false;  // findings make the exit code kExitError

@@ -28,6 +28,12 @@ const char* HostGridDataset::levelName(int level) const
     return entry && entry->getName() ? entry->getName() : "";
 }
 
+std::string HostGridDataset::noNameText(const std::string& tile) const
+{
+    return "builds no file name for tile " + tile + " (pattern \"" + getFilenamePattern() +
+           "\"): the name would be empty or longer than 1023 characters, or a token's text longer than 99";
+}
+
 const char* HostGridDataset::notConfiguredReason() const
 {
     // Without a directory the module leaves the dataset unconfigured and

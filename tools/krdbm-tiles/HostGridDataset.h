@@ -3,6 +3,8 @@
 
 #include "krdbmgriddataset.h"
 
+#include <string>
+
 class lxGridDataset;
 
 namespace tiles {
@@ -21,6 +23,8 @@ public:
     // The name of the level's entry in the record's level list; "" for a
     // level without one.
     const char* levelName(int level) const;
+    // Says that no file name can be built for `tile` (its text), and why.
+    std::string noNameText(const std::string& tile) const;
     // Why the dataset is not configured, for messages.
     const char* notConfiguredReason() const;
 };

@@ -73,8 +73,7 @@ int ResolveCommand::run(const TileSession& session, const std::string& datasetNa
         return kExitComplete;
     }
     if (!*path)
-        throw Error(std::string("dataset ") + dataset.getDatasetName() + " builds no file name for tile " +
-                    tileText(tile) + " (pattern \"" + dataset.getFilenamePattern() + "\")");
+        throw Error(std::string("dataset ") + dataset.getDatasetName() + " " + dataset.noNameText(tileText(tile)));
     const std::vector<std::string> tried = TilePaths::tried(dataset, TilePaths::nameIn(dataset, path));
     if (json) {
         writeJson(out, session, dataset, tile, nullptr, tried);

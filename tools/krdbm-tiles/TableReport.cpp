@@ -68,14 +68,24 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
                                               {"rows", true},  {"tiles", true}};
     if (hasArea)
         columns.push_back({"outside", true});
-    for (const char* heading : {"found", "missing", "holes", "orphans", "shared"})
+    // The "not accessible" column only where some tile is.
+    const bool refused = dataset.numNotAccessible() != 0;
+    columns.push_back({"found", true});
+    columns.push_back({"missing", true});
+    if (refused)
+        columns.push_back({"not accessible", true});
+    for (const char* heading : {"holes", "orphans", "shared"})
         columns.push_back({heading, true});
     TextTable table(columns);
     auto addRow = [&](std::vector<std::string> cells, TileCount outside, TileCount found, TileCount missing,
-                      TileCount holes, TileCount orphans, const std::string& shared) {
+                      TileCount notAccessible, TileCount holes, TileCount orphans, const std::string& shared) {
         if (hasArea)
             cells.push_back(std::to_string(outside));
-        for (TileCount count : {found, missing, holes, orphans})
+        cells.push_back(std::to_string(found));
+        cells.push_back(std::to_string(missing));
+        if (refused)
+            cells.push_back(std::to_string(notAccessible));
+        for (TileCount count : {holes, orphans})
             cells.push_back(std::to_string(count));
         cells.push_back(shared);
         table.addRow(std::move(cells));
@@ -83,13 +93,22 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
     for (const LevelCheck& level : dataset.levels)
         addRow({std::to_string(level.level), level.name, std::to_string(level.columns), std::to_string(level.rows),
                 std::to_string(level.numTiles())},
-               level.numOutside(), level.numFound(), level.numMissing(), level.numHoles(), level.numOrphans(),
-               level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames));
+               level.numOutside(), level.numFound(), level.numMissing(), level.numNotAccessible(), level.numHoles(),
+               level.numOrphans(), level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames));
     addRow({"total", "", "", "", std::to_string(dataset.numTiles())}, dataset.numOutside(), dataset.numFound(),
-           dataset.numMissing(), dataset.numHoles(), dataset.numOrphans(), "");
+           dataset.numMissing(), dataset.numNotAccessible(), dataset.numHoles(), dataset.numOrphans(), "");
     table.write(out, "  ");
     writeTileList(out, dataset, "missing tiles", dataset.numMissing(), &LevelCheck::numMissing,
                   &LevelCheck::isMissing);
+    if (refused) {
+        // Each level's list with the reason the file system gave.
+        out << "  not accessible tiles (column, row):\n";
+        for (const LevelCheck& level : dataset.levels) {
+            writeTiles(out, level, level.numNotAccessible(), &LevelCheck::isNotAccessible);
+            if (level.numNotAccessible() != 0)
+                out << "      " << level.notAccessibleReason << '\n';
+        }
+    }
     writeTileList(out, dataset, "holes", dataset.numHoles(), &LevelCheck::numHoles, &LevelCheck::isHole);
     writeTileList(out, dataset, "orphans", dataset.numOrphans(), &LevelCheck::numOrphans, &LevelCheck::isOrphan);
 }
@@ -104,6 +123,8 @@ void TableReport::write(std::ostream& out, const CheckReport& report)
         writeDataset(out, dataset);
     out << '\n' << report.numFound() << " of " << (report.numTiles() - report.numOutside()) << " tiles found, "
         << report.numMissing() << " missing";
+    if (report.numNotAccessible() != 0)
+        out << ", " << report.numNotAccessible() << " not accessible";
     if (report.numOutside() > 0)
         out << "; " << report.numOutside() << " outside the data extent, not checked";
     out << '\n';

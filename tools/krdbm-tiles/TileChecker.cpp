@@ -1,13 +1,17 @@
 #include "TileChecker.h"
-#include "CheckReport.h"
+#include "DirectoryListing.h"
 #include "HostGridDataset.h"
-#include "ProgressBar.h"
+#include "ListingCache.h"
+#include "TileStatus.h"
 #include "TilesError.h"
 #include "krdbmdefs.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,78 +20,302 @@ namespace tiles {
 
 namespace {
 
-// One row of one level of one dataset.
-struct RowTask {
+// Candidate paths are built in a buffer of this size; the module's names
+// hold at most 1023 characters.
+const unsigned int kPathCapacity = 4096;
+// The module tries at most four directories.
+const int kMaxCandidates = 4;
+const std::chrono::milliseconds kProgressInterval(100);
+
+// One level of one dataset, cut into lines.
+struct LevelWork {
     std::size_t dataset;
     std::size_t level;
-    int row;
+    bool byColumns;
+    std::uint64_t firstLine;
+    std::uint64_t numLines;
 };
 
-struct SharedWork {
-    std::vector<RowTask> tasks;
-    std::atomic<std::size_t> next{0};
-    std::atomic<long long> tilesDone{0};
-    std::atomic<int> workersDone{0};
-};
-
-void checkRows(std::vector<std::unique_ptr<HostGridDataset>>& datasets, CheckReport& report, SharedWork& work)
+std::string tileText(int level, int column, int row)
 {
-    char path[4096];
-    for (std::size_t index = work.next++; index < work.tasks.size(); index = work.next++) {
-        const RowTask& task = work.tasks[index];
-        HostGridDataset& dataset = *datasets[task.dataset];
-        LevelCheck& level = report.datasets[task.dataset].levels[task.level];
-        const std::uint64_t rowStart = level.index(0, task.row);
-        const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
-        for (int column = checked.firstColumn; column <= checked.lastColumn; ++column) {
-            if (dataset.getFilename(level.level, column, task.row, path, sizeof path) == KR_SUCCESS)
-                level.found.set(rowStart + static_cast<std::uint64_t>(column));
-        }
-        work.tilesDone += static_cast<long long>(checked.numColumns());
+    return "(" + std::to_string(level) + ", " + std::to_string(column) + ", " + std::to_string(row) + ")";
+}
+
+// Everything the threads share.
+class SharedCheck {
+public:
+    SharedCheck(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
+                const TileChecker::Options& options)
+        : datasets(datasets), report(report), options(options),
+          listings(2 * static_cast<std::uint64_t>(options.jobs) + 8),
+          nextProgress(std::chrono::steady_clock::now().time_since_epoch().count())
+    {
     }
-    ++work.workersDone;
+
+    void fail(const std::string& message)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (error.empty())
+            error = message;
+        stop = true;
+    }
+
+    void markNotAccessible(LevelCheck& level, std::uint64_t index, const std::string& reason)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (level.notAccessible.empty())
+            level.notAccessible = TileBitset(level.numTiles());
+        if (level.notAccessibleReason.empty())
+            level.notAccessibleReason = reason;
+        level.notAccessible.set(index);
+    }
+
+    void lineDone(TileCount tiles)
+    {
+        const TileCount total = done += tiles;
+        if (!options.progress)
+            return;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        long long next = nextProgress.load();
+        if (now.count() < next ||
+            !nextProgress.compare_exchange_strong(
+                next, (now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(kProgressInterval))
+                          .count()))
+            return;
+        std::lock_guard<std::mutex> lock(progressMutex);
+        options.progress(total);
+    }
+
+    // A copy of dataset `index` for one thread; copies are made and
+    // dropped one at a time, since the source's shared parts are counted.
+    void copyDataset(std::unique_ptr<HostGridDataset>& copy, std::size_t index)
+    {
+        std::lock_guard<std::mutex> lock(copyMutex);
+        copy.reset();
+        copy.reset(new HostGridDataset(*datasets[index]));
+    }
+    void dropDataset(std::unique_ptr<HostGridDataset>& copy)
+    {
+        std::lock_guard<std::mutex> lock(copyMutex);
+        copy.reset();
+    }
+
+    const std::vector<const HostGridDataset*>& datasets;
+    CheckReport& report;
+    const TileChecker::Options& options;
+    std::vector<LevelWork> levels;
+    std::uint64_t numLines = 0;
+    std::atomic<std::uint64_t> nextLine{0};
+    std::atomic<bool> stop{false};
+    ListingCache listings;
+
+private:
+    std::mutex mutex;
+    std::string error;
+    std::mutex copyMutex;
+    std::mutex progressMutex;
+    std::atomic<TileCount> done{0};
+    std::atomic<long long> nextProgress;
+
+public:
+    const std::string& firstError() const { return error; }
+};
+
+// One thread's work: lines taken in turn until none is left.
+class Worker {
+public:
+    explicit Worker(SharedCheck& shared) : m_shared(shared) {}
+
+    void run()
+    {
+        try {
+            std::size_t levelIndex = 0;
+            for (std::uint64_t line = m_shared.nextLine++; line < m_shared.numLines && !m_shared.stop;
+                 line = m_shared.nextLine++) {
+                while (line >= m_shared.levels[levelIndex].firstLine + m_shared.levels[levelIndex].numLines)
+                    ++levelIndex;
+                checkLine(m_shared.levels[levelIndex], line);
+            }
+        } catch (const Error& error) {
+            m_shared.fail(error.what());
+        } catch (const std::bad_alloc&) {
+            m_shared.fail("not enough memory for the check");
+        } catch (const std::exception& error) {
+            m_shared.fail(error.what());
+        }
+        for (auto& memo : m_memos)
+            memo = Memo();
+        m_shared.dropDataset(m_copy);
+    }
+
+private:
+    struct Memo {
+        std::string directory;
+        ListingCache::Listing listing;
+    };
+
+    void checkLine(const LevelWork& work, std::uint64_t line)
+    {
+        if (m_copyOf != work.dataset || !m_copy) {
+            m_shared.copyDataset(m_copy, work.dataset);
+            m_copyOf = work.dataset;
+        }
+        LevelCheck& level = m_shared.report.datasets[work.dataset].levels[work.level];
+        const int index = static_cast<int>(line - work.firstLine);
+        const int length = work.byColumns ? level.rows : level.columns;
+        if (m_shared.options.method == CheckMethod::kList) {
+            // Listings are asked for again per line, so that the cache sees
+            // which lines still use them.
+            for (auto& memo : m_memos)
+                memo = Memo();
+            m_shared.listings.release(line);
+        }
+        m_line = line;
+        for (int i = 0; i < length; ++i) {
+            const int column = work.byColumns ? index : i;
+            const int row = work.byColumns ? i : index;
+            checkTile(work, level, column, row);
+        }
+        m_shared.lineDone(static_cast<TileCount>(length));
+    }
+
+    void checkTile(const LevelWork& work, LevelCheck& level, int column, int row)
+    {
+        TileState state = TileState::kMissing;
+        std::string reason;
+        for (int candidate = 0;; ++candidate) {
+            m_path[0] = '\x01';
+            if (m_copy->getCandidatePath(level.level, column, row, candidate, m_path, kPathCapacity) != KR_SUCCESS) {
+                if (m_path[0] == '\0')
+                    continue;  // a path that does not fit is not tried, as getFilename skips it
+                if (candidate == 0)
+                    throw Error("dataset " + m_shared.report.datasets[work.dataset].name + ", level " +
+                                std::to_string(level.level) + ": " +
+                                m_copy->noNameText(tileText(level.level, column, row)));
+                break;
+            }
+            std::string why;
+            const TileState answer = m_shared.options.method == CheckMethod::kStat
+                                         ? TileStatus::query(m_path, why)
+                                         : lookUp(candidate, why);
+            if (answer == TileState::kFound) {
+                state = answer;
+                break;
+            }
+            if (answer == TileState::kNotAccessible && state == TileState::kMissing) {
+                state = answer;
+                reason = why;
+            }
+        }
+        const std::uint64_t index = level.index(column, row);
+        if (state == TileState::kFound)
+            level.found.set(index);
+        else if (state == TileState::kNotAccessible)
+            m_shared.markNotAccessible(level, index, reason);
+    }
+
+    // The answer for m_path from its directory's listing.
+    TileState lookUp(int candidate, std::string& why)
+    {
+        const char* slash = std::strrchr(m_path, '/');
+        const char* name = slash ? slash + 1 : m_path;
+        const std::size_t directoryLength = static_cast<std::size_t>(name - m_path);
+        const std::size_t nameLength = std::strlen(name);
+        // A name the listing never holds as it is.
+        if (nameLength == 0 || (name[0] == '.' && (nameLength == 1 || (nameLength == 2 && name[1] == '.'))))
+            return TileStatus::query(m_path, why);
+
+        Memo& memo = m_memos[candidate % kMaxCandidates];
+        if (!memo.listing || memo.directory.size() != directoryLength ||
+            std::memcmp(memo.directory.data(), m_path, directoryLength) != 0) {
+            memo.directory.assign(m_path, directoryLength);
+            memo.listing = m_shared.listings.get(memo.directory, m_line);
+        }
+        switch (memo.listing->status()) {
+        case DirectoryListing::kAbsent:
+            return TileState::kMissing;
+        case DirectoryListing::kUnlistable:
+            return TileStatus::query(m_path, why);
+        case DirectoryListing::kListed:
+            break;
+        }
+        switch (memo.listing->find(name, nameLength)) {
+        case DirectoryListing::kNoEntry:
+            return TileState::kMissing;
+        case DirectoryListing::kEntry:
+            return TileState::kFound;
+        case DirectoryListing::kLinkEntry:
+            break;
+        }
+        return TileStatus::query(m_path, why);
+    }
+
+    SharedCheck& m_shared;
+    std::unique_ptr<HostGridDataset> m_copy;
+    std::size_t m_copyOf = 0;
+    std::uint64_t m_line = 0;
+    // The last directory asked for at each candidate position.
+    Memo m_memos[kMaxCandidates];
+    char m_path[kPathCapacity];
+};
+
+// Whether each column of the level has a directory of its own: tiles (0, 0)
+// and (0, 1) share one, (1, 0) lies elsewhere.
+bool linesAreColumns(HostGridDataset& probe, const LevelCheck& level)
+{
+    if (level.columns < 2 || level.rows < 2)
+        return false;
+    std::string directories[3];
+    const int tiles[3][2] = {{0, 0}, {0, 1}, {1, 0}};
+    for (int i = 0; i < 3; ++i) {
+        char path[kPathCapacity];
+        if (probe.getCandidatePath(level.level, tiles[i][0], tiles[i][1], 0, path, sizeof path) != KR_SUCCESS)
+            return false;
+        const char* slash = std::strrchr(path, '/');
+        directories[i].assign(path, slash ? static_cast<std::size_t>(slash - path) : 0);
+    }
+    return directories[0] == directories[1] && directories[0] != directories[2];
 }
 
 }  // namespace
 
-void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report, int jobs)
+void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
+                      const Options& options)
 {
-    SharedWork work;
+    SharedCheck shared(datasets, report, options);
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
+        HostGridDataset probe(*datasets[d]);
         for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
             const LevelCheck& level = report.datasets[d].levels[l];
-            const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
-            for (int row = checked.firstRow; row <= checked.lastRow; ++row)
-                work.tasks.push_back({d, l, row});
+            if (level.numTiles() == 0)
+                continue;
+            const bool byColumns = linesAreColumns(probe, level);
+            const std::uint64_t lines = static_cast<std::uint64_t>(byColumns ? level.columns : level.rows);
+            shared.levels.push_back({d, l, byColumns, shared.numLines, lines});
+            shared.numLines += lines;
         }
     }
 
-    // Each thread's own copies, made before any thread starts.
-    std::vector<std::vector<std::unique_ptr<HostGridDataset>>> copies(static_cast<std::size_t>(jobs));
-    for (auto& threadCopies : copies) {
-        for (const HostGridDataset* dataset : datasets)
-            threadCopies.emplace_back(new HostGridDataset(*dataset));
-    }
-
-    ProgressBar progress(static_cast<long long>(report.numTiles() - report.numOutside()));
+    const int jobs = options.jobs < 1 ? 1 : options.jobs;
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int i = 0; i < jobs; ++i)
+        workers.emplace_back(new Worker(shared));
     std::vector<std::thread> threads;
     try {
-        for (auto& threadCopies : copies)
-            threads.emplace_back(checkRows, std::ref(threadCopies), std::ref(report), std::ref(work));
+        for (int i = 1; i < jobs; ++i)
+            threads.emplace_back(&Worker::run, workers[static_cast<std::size_t>(i)].get());
     } catch (const std::system_error& error) {
-        // Let the threads already running stop after their current row.
-        work.next = work.tasks.size();
+        shared.stop = true;
         for (std::thread& thread : threads)
             thread.join();
         throw Error(std::string("cannot start ") + std::to_string(jobs) + " threads (" + error.what() + ")");
     }
-    while (work.workersDone.load() < jobs) {
-        progress.update(work.tilesDone.load());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // This thread is one of the workers; the others report by finishing.
+    workers[0]->run();
     for (std::thread& thread : threads)
         thread.join();
-    progress.finish();
+    if (!shared.firstError().empty())
+        throw Error(shared.firstError());
 }
 
 }  // namespace tiles

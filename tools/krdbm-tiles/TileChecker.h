@@ -1,22 +1,53 @@
 #ifndef KRDBM_TILES_TILECHECKER_H
 #define KRDBM_TILES_TILECHECKER_H
 
+#include "CheckReport.h"
+
+#include <functional>
 #include <vector>
 
 namespace tiles {
 
 class HostGridDataset;
-struct CheckReport;
 
-// Resolves every tile of the report's levels with the module, in `jobs`
-// threads. A grid dataset is used by one thread at a time, so each thread
-// works on its own copies of the datasets; the threads take rows of tiles
-// from a shared queue and mark each tile in the report.
+// How a check finds out whether a candidate path exists.
+enum class CheckMethod {
+    // Each directory is read once and names are looked up in its listing;
+    // links, unlistable directories and names such as "." get a status
+    // query. The default: one read per directory instead of a query per
+    // tile.
+    kList,
+    // One status query per candidate path, as getFilename makes them.
+    kStat
+};
+
+// Checks every tile of a report's levels: the module gives each tile's
+// candidate paths (getCandidatePath, in getFilename's order), and a tile is
+// found at the first that exists. A tile none of whose paths exists is not
+// accessible when a status query or a listing on its way was refused for
+// lack of permission, and missing otherwise. Both methods answer alike.
+//
+// The work is split into lines of tiles (rows, or columns when each column
+// of a level has a directory of its own) taken by `jobs` threads in turn. A
+// grid dataset is used by one thread at a time, so each thread works on its
+// own copy of the dataset of its current line: at most `jobs` copies exist
+// at once, however many datasets there are.
 class TileChecker {
 public:
+    struct Options {
+        CheckMethod method = CheckMethod::kList;
+        int jobs = 1;
+        // Called with the tiles checked so far: from the checking threads,
+        // one call at a time, at most ten times a second. May be empty.
+        std::function<void(TileCount done)> progress;
+    };
+
     // `datasets[i]` is checked into `report.datasets[i]`, whose levels name
-    // the levels to check and hold a cleared mark per tile.
-    static void run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report, int jobs);
+    // the levels to check and hold a cleared `found` set each. Throws Error
+    // when a tile builds no file name (naming the dataset, level and tile),
+    // when memory runs out, or when the threads cannot be started.
+    static void run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
+                    const Options& options);
 };
 
 }  // namespace tiles

@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <iostream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -115,6 +116,11 @@ int runChecked(int argc, char** argv)
     check->add_option("--jobs", arguments.check.jobs, "threads to check in (default: the hardware threads)")
         ->check(CLI::Range(1, 256))
         ->capture_default_str();
+    check->add_option("--method", arguments.check.method,
+                      "list: read each directory once (the default); stat: one status query per path")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, tiles::CheckMethod>{{"list", tiles::CheckMethod::kList},
+                                                      {"stat", tiles::CheckMethod::kStat}}));
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
     check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
     addStrict(*check, arguments);

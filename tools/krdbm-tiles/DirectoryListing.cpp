@@ -1,0 +1,199 @@
+#include "DirectoryListing.h"
+
+#include <cstring>
+#include <limits>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
+
+namespace tiles {
+
+namespace {
+
+std::uint64_t hashName(const char* name, std::size_t length)
+{
+    // FNV-1a: short names, few collisions, no setup.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(name[i]);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+#if defined(_WIN32)
+// `text` (`length` bytes of code page `codePage`) in upper case as UTF-8,
+// the form names are kept and looked up in. Empty when it cannot be
+// converted.
+std::string foldedName(const char* text, int length, UINT codePage)
+{
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    int wideLength = MultiByteToWideChar(codePage, 0, text, length, &wide[0], length);
+    if (wideLength <= 0)
+        return std::string();
+    std::wstring upper(static_cast<std::size_t>(wideLength) * 2, L'\0');
+    const int upperLength = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), wideLength, &upper[0],
+                                         static_cast<int>(upper.size()));
+    if (upperLength <= 0)
+        return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, upper.c_str(), upperLength, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, upper.c_str(), upperLength, &result[0], size, nullptr, nullptr);
+    return result;
+}
+
+std::string foldedName(const wchar_t* name)
+{
+    const int length = static_cast<int>(std::wcslen(name));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, name, length, &utf8[0], size, nullptr, nullptr);
+    return foldedName(utf8.data(), static_cast<int>(utf8.size()), CP_UTF8);
+}
+#endif
+
+}  // namespace
+
+DirectoryListing DirectoryListing::read(const std::string& directory)
+{
+    DirectoryListing listing;
+#if defined(_WIN32)
+    // Paths reach the C runtime's stat in the ANSI code page; the same
+    // conversion here names the same directory.
+    std::string pattern = directory;
+    if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\')
+        pattern += '/';
+    pattern += '*';
+    const int length = MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, nullptr, 0);
+    if (length <= 0)
+        return listing;
+    std::wstring widePattern(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, &widePattern[0], length);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileExW(widePattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            listing.m_status = kAbsent;
+        return listing;
+    }
+    do {
+        if (std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0)
+            continue;
+        const std::string name = foldedName(entry.cFileName);
+        if (name.empty())
+            continue;
+        listing.add(name.data(), name.size(), (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+    } while (FindNextFileW(search, &entry));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES)
+        return DirectoryListing();
+#else
+    DIR* stream = opendir(directory.empty() ? "." : directory.c_str());
+    if (!stream) {
+        if (errno == ENOENT)
+            listing.m_status = kAbsent;
+        return listing;
+    }
+    std::string first;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(stream);
+        if (!entry)
+            break;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        const std::size_t length = std::strlen(name);
+#if defined(_DIRENT_HAVE_D_TYPE) || defined(DT_UNKNOWN)
+        const bool link = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+#else
+        const bool link = true;
+#endif
+        listing.add(name, length, link);
+        if (first.empty())
+            first.assign(name, length);
+    }
+    const int error = errno;
+    closedir(stream);
+    if (error != 0)
+        return DirectoryListing();
+    // A directory that can be read but not searched answers the listing but
+    // refuses every status query inside it; its tiles are asked one by one.
+    if (!first.empty()) {
+        std::string path = directory;
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += first;
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 && errno == EACCES)
+            return DirectoryListing();
+    }
+#endif
+    if (listing.m_text.size() >= std::numeric_limits<std::uint32_t>::max())
+        return DirectoryListing();
+    listing.index();
+    listing.m_status = kListed;
+    return listing;
+}
+
+void DirectoryListing::add(const char* name, std::size_t length, bool link)
+{
+    m_text += link ? 'L' : 'E';
+    m_text.append(name, length);
+    m_text += '\0';
+    ++m_numNames;
+}
+
+void DirectoryListing::index()
+{
+    m_text.shrink_to_fit();
+    std::size_t size = 16;
+    while (size < 2 * m_numNames)
+        size *= 2;
+    m_slots.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t offset = 0; offset < m_text.size();) {
+        const char* name = m_text.data() + offset + 1;
+        const std::size_t length = std::strlen(name);
+        std::size_t slot = static_cast<std::size_t>(hashName(name, length)) & mask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = static_cast<std::uint32_t>(offset + 1);
+        offset += length + 2;
+    }
+}
+
+DirectoryListing::Answer DirectoryListing::find(const char* name, std::size_t length) const
+{
+#if defined(_WIN32)
+    const std::string folded = foldedName(name, static_cast<int>(length), CP_ACP);
+    name = folded.data();
+    length = folded.size();
+    if (length == 0)
+        return kNoEntry;
+#endif
+    if (m_slots.empty())
+        return kNoEntry;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = static_cast<std::size_t>(hashName(name, length)) & mask; m_slots[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const char* entry = m_text.data() + m_slots[slot];
+        // Stops at the entry's end: `name` holds no NUL.
+        if (std::strncmp(entry, name, length) == 0 && entry[length] == '\0')
+            return entry[-1] == 'L' ? kLinkEntry : kEntry;
+    }
+    return kNoEntry;
+}
+
+}  // namespace tiles

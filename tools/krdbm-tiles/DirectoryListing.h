@@ -1,0 +1,54 @@
+#ifndef KRDBM_TILES_DIRECTORYLISTING_H
+#define KRDBM_TILES_DIRECTORYLISTING_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+// The names in one directory, read once (readdir on POSIX,
+// FindFirstFileExW with basic info and large fetches on Windows) and kept in
+// a compact hash table: every name once in one text buffer, one 32-bit
+// offset per slot. On Windows names compare without letter case, as the
+// file system does.
+class DirectoryListing {
+public:
+    enum Status {
+        kListed,      // the names are here
+        kAbsent,      // the directory does not exist: every name is missing
+        kUnlistable   // it could not be read: ask for each path on its own
+    };
+    enum Answer {
+        kNoEntry,     // no entry of that name
+        kEntry,       // an entry that is not a link: the status query would succeed
+        kLinkEntry    // a symbolic link (or an entry of unknown type): ask the status query
+    };
+
+    // Reads `directory` ("" for the current one); its text may end with "/".
+    static DirectoryListing read(const std::string& directory);
+
+    Status status() const { return m_status; }
+    // For a listed directory only.
+    Answer find(const char* name, std::size_t length) const;
+    std::size_t numNames() const { return m_numNames; }
+    // The bytes the listing holds, for memory accounting.
+    std::size_t memoryUsed() const { return m_text.capacity() + m_slots.capacity() * sizeof(std::uint32_t); }
+
+private:
+    DirectoryListing() = default;
+    void add(const char* name, std::size_t length, bool toConfirm);
+    void index();
+
+    Status m_status = kUnlistable;
+    // Per name: one kind byte ('E' entry, 'L' link), the name, a NUL.
+    std::string m_text;
+    // 0 for an empty slot, else the name's offset in m_text + 1.
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_numNames = 0;
+};
+
+}  // namespace tiles
+
+#endif
