@@ -31,9 +31,10 @@ const TileTree& BenchEnvironment::tileTree()
     return *m_tileTree;
 }
 
-const Pyramid& BenchEnvironment::pyramid()
+const Pyramid& BenchEnvironment::pyramid(int layout)
 {
-    if (!m_pyramid)
-        m_pyramid.reset(new Pyramid);
-    return *m_pyramid;
+    std::unique_ptr<Pyramid>& pyramid = m_pyramids[layout];
+    if (!pyramid)
+        pyramid.reset(new Pyramid(static_cast<Pyramid::Layout>(layout)));
+    return *pyramid;
 }

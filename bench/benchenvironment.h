@@ -22,12 +22,12 @@ public:
 
     const ModuleHost& host() const { return m_host; }
     const TileTree& tileTree();
-    const Pyramid& pyramid();
+    const Pyramid& pyramid(int layout);
 
 private:
     ModuleHost m_host;
     std::unique_ptr<TileTree> m_tileTree;
-    std::unique_ptr<Pyramid> m_pyramid;
+    std::unique_ptr<Pyramid> m_pyramids[2];
 };
 
 #endif

@@ -3,7 +3,11 @@
 # krdbm_bench (ten repetitions of each benchmark, interleaved in random order
 # so that a change of load on the machine favours none; medians reported),
 # and prints the ratios of tile filename resolution to its floor, the bare
-# status queries, from that same run. Installs the Debian packages it needs when run as root; otherwise
+# status queries, and of the check's two methods and thread counts, from
+# that same run. Then times `krdbm-tiles check` against
+# `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
+# the check's peak memory (tools/bench-check-tree.py; the tree is made once
+# in build/bench/check-tree and kept for later runs). Installs the Debian packages it needs when run as root; otherwise
 # prints the apt-get line to run.
 #
 #   tools/run-benchmarks.sh [--callgrind] [extra krdbm_bench arguments]
@@ -59,10 +63,17 @@ print("\nMedians of real time per call, and the ratios from this run:")
 for a, b in (("BM_GetFilename_FirstDirHit", "BM_StatOnly"),
              ("BM_GetFilename_RootHitAfterMisses", "BM_StatOnly_x4"),
              ("BM_NaiveResolver", "BM_GetFilename_FirstDirHit"),
-             ("BM_CheckPyramid/jobs:1", "BM_CheckPyramid/jobs:4")):
+             ("BM_CheckPyramid/stat_rows/jobs:1/real_time", "BM_CheckPyramid/list_rows/jobs:1/real_time"),
+             ("BM_CheckPyramid/stat_flat/jobs:1/real_time", "BM_CheckPyramid/list_flat/jobs:1/real_time"),
+             ("BM_CheckPyramid/list_rows/jobs:1/real_time", "BM_CheckPyramid/list_rows/jobs:4/real_time"),
+             ("BM_CheckPyramid/list_flat/jobs:1/real_time", "BM_CheckPyramid/list_flat/jobs:4/real_time"),
+             ("BM_CheckPyramid/stat_rows/jobs:1/real_time", "BM_CheckPyramid/stat_rows/jobs:4/real_time")):
     if a in median and b in median:
         print(f"  {a} / {b} = {ns(a):.0f} ns / {ns(b):.0f} ns = {ns(a) / ns(b):.3f}")
 PY
+
+mkdir -p build/bench/check-tree
+python3 tools/bench-check-tree.py build/bench/bin/krdbm-tiles build/bench/check-tree
 
 if ((callgrind)); then
   echo

@@ -10,8 +10,8 @@ namespace tiles {
 
 // The names in one directory, read once (readdir on POSIX,
 // FindFirstFileExW with basic info and large fetches on Windows) and kept in
-// a compact hash table: every name once in one text buffer, one 32-bit
-// offset per slot. On Windows names compare without letter case, as the
+// a compact hash table: every name once in one text buffer, one 64-bit
+// slot (offset and hash tag) per slot. On Windows names compare without letter case, as the
 // file system does.
 class DirectoryListing {
 public:
@@ -32,20 +32,27 @@ public:
     Status status() const { return m_status; }
     // For a listed directory only.
     Answer find(const char* name, std::size_t length) const;
+    // find for `count` names (at most kMaxBatch) at once, their memory
+    // accesses overlapped: a large listing does not fit the caches, and
+    // one lookup after the other waits for memory twice per name.
+    static const std::size_t kMaxBatch = 16;
+    void findMany(const char* const* names, const std::size_t* lengths, std::size_t count, Answer* answers) const;
     std::size_t numNames() const { return m_numNames; }
     // The bytes the listing holds, for memory accounting.
-    std::size_t memoryUsed() const { return m_text.capacity() + m_slots.capacity() * sizeof(std::uint32_t); }
+    std::size_t memoryUsed() const { return m_text.capacity() + m_slots.capacity() * sizeof(std::uint64_t); }
 
 private:
     DirectoryListing() = default;
     void add(const char* name, std::size_t length, bool toConfirm);
     void index();
+    Answer answerAt(std::uint64_t slot) const;
 
     Status m_status = kUnlistable;
     // Per name: one kind byte ('E' entry, 'L' link), the name, a NUL.
     std::string m_text;
-    // 0 for an empty slot, else the name's offset in m_text + 1.
-    std::vector<std::uint32_t> m_slots;
+    // 0 for an empty slot, else the name's offset in m_text + 1 (low 32
+    // bits) and the high half of its hash.
+    std::vector<std::uint64_t> m_slots;
     std::size_t m_numNames = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "TilesError.h"
 #include "krdbmdefs.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -26,6 +27,8 @@ const unsigned int kPathCapacity = 4096;
 // The module tries at most four directories.
 const int kMaxCandidates = 4;
 const std::chrono::milliseconds kProgressInterval(100);
+// Tiles whose first candidate is looked up at once.
+const std::size_t kBatch = DirectoryListing::kMaxBatch;
 
 // One level of one dataset, cut into lines.
 struct LevelWork {
@@ -163,46 +166,125 @@ private:
         LevelCheck& level = m_shared.report.datasets[work.dataset].levels[work.level];
         const int index = static_cast<int>(line - work.firstLine);
         const int length = work.byColumns ? level.rows : level.columns;
+        m_line = line;
         if (m_shared.options.method == CheckMethod::kList) {
             // Listings are asked for again per line, so that the cache sees
             // which lines still use them.
             for (auto& memo : m_memos)
                 memo = Memo();
             m_shared.listings.release(line);
-        }
-        m_line = line;
-        for (int i = 0; i < length; ++i) {
-            const int column = work.byColumns ? index : i;
-            const int row = work.byColumns ? i : index;
-            checkTile(work, level, column, row);
+            for (int start = 0; start < length; start += static_cast<int>(kBatch))
+                checkBatch(work, level, index, start, std::min(length - start, static_cast<int>(kBatch)));
+        } else {
+            for (int i = 0; i < length; ++i) {
+                const int column = work.byColumns ? index : i;
+                const int row = work.byColumns ? i : index;
+                checkTile(work, level, column, row, 0, TileState::kMissing, std::string());
+            }
         }
         m_shared.lineDone(static_cast<TileCount>(length));
     }
 
-    void checkTile(const LevelWork& work, LevelCheck& level, int column, int row)
+    // Tiles `start` to `start + count - 1` of line `index`, listed method:
+    // the first candidate of all of them is looked up at once, the others
+    // (rarely needed) one by one.
+    void checkBatch(const LevelWork& work, LevelCheck& level, int index, int start, int count)
     {
-        TileState state = TileState::kMissing;
-        std::string reason;
-        for (int candidate = 0;; ++candidate) {
-            m_path[0] = '\x01';
-            if (m_copy->getCandidatePath(level.level, column, row, candidate, m_path, kPathCapacity) != KR_SUCCESS) {
+        struct Tile {
+            int column;
+            int row;
+            bool probe;  // answered by the listing's lookup
+            TileState state;
+            std::string reason;
+            const DirectoryListing* listing;
+        };
+        Tile tiles[kBatch];
+        const char* names[kBatch];
+        std::size_t lengths[kBatch];
+        DirectoryListing::Answer answers[kBatch];
+        for (int j = 0; j < count; ++j) {
+            Tile& tile = tiles[j];
+            tile.column = work.byColumns ? index : start + j;
+            tile.row = work.byColumns ? start + j : index;
+            tile.probe = false;
+            tile.state = TileState::kMissing;
+            tile.listing = nullptr;
+            char* path = &m_batchPaths[static_cast<std::size_t>(j) * kPathCapacity];
+            if (!candidatePath(work, level, tile.column, tile.row, 0, path))
+                continue;
+            const char* name = nullptr;
+            tile.listing = listingFor(0, path, name);
+            if (!tile.listing) {
+                tile.state = TileStatus::query(path, tile.reason);
+            } else if (tile.listing->status() == DirectoryListing::kListed) {
+                tile.probe = true;
+                names[j] = name;
+                lengths[j] = std::strlen(name);
+            } else if (tile.listing->status() == DirectoryListing::kUnlistable) {
+                tile.state = TileStatus::query(path, tile.reason);
+            }
+        }
+        // Runs of tiles in one directory, each run looked up at once.
+        for (int j = 0; j < count;) {
+            if (!tiles[j].probe) {
+                ++j;
+                continue;
+            }
+            int end = j + 1;
+            while (end < count && tiles[end].probe && tiles[end].listing == tiles[j].listing)
+                ++end;
+            tiles[j].listing->findMany(names + j, lengths + j, static_cast<std::size_t>(end - j), answers + j);
+            for (int k = j; k < end; ++k) {
+                if (answers[k] == DirectoryListing::kEntry)
+                    tiles[k].state = TileState::kFound;
+                else if (answers[k] == DirectoryListing::kLinkEntry)
+                    tiles[k].state =
+                        TileStatus::query(&m_batchPaths[static_cast<std::size_t>(k) * kPathCapacity], tiles[k].reason);
+            }
+            j = end;
+        }
+        for (int j = 0; j < count; ++j) {
+            const Tile& tile = tiles[j];
+            if (tile.state == TileState::kFound)
+                level.found.set(level.index(tile.column, tile.row));
+            else
+                checkTile(work, level, tile.column, tile.row, 1, tile.state, tile.reason);
+        }
+        m_batchListings.clear();
+    }
+
+    // Candidate `candidate` of the tile in `path`; false when there is none
+    // (past the last, or one that does not fit and so is not tried).
+    // Throws Error when the tile builds no file name.
+    bool candidatePath(const LevelWork& work, const LevelCheck& level, int column, int row, int candidate,
+                       char* path)
+    {
+        path[0] = '\x01';
+        if (m_copy->getCandidatePath(level.level, column, row, candidate, path, kPathCapacity) == KR_SUCCESS)
+            return true;
+        if (candidate == 0 && path[0] != '\0')
+            throw Error("dataset " + m_shared.report.datasets[work.dataset].name + ", level " +
+                        std::to_string(level.level) + ": " +
+                        m_copy->noNameText(tileText(level.level, column, row)));
+        return false;
+    }
+
+    // The tile's candidates from `first` on, after those before it came to
+    // `state` (with `reason`): found at the first that exists; else not
+    // accessible when some path was refused, else missing.
+    void checkTile(const LevelWork& work, LevelCheck& level, int column, int row, int first, TileState state,
+                   std::string reason)
+    {
+        for (int candidate = first; state != TileState::kFound && candidate < kMaxCandidates; ++candidate) {
+            if (!candidatePath(work, level, column, row, candidate, m_path)) {
                 if (m_path[0] == '\0')
                     continue;  // a path that does not fit is not tried, as getFilename skips it
-                if (candidate == 0)
-                    throw Error("dataset " + m_shared.report.datasets[work.dataset].name + ", level " +
-                                std::to_string(level.level) + ": " +
-                                m_copy->noNameText(tileText(level.level, column, row)));
                 break;
             }
             std::string why;
-            const TileState answer = m_shared.options.method == CheckMethod::kStat
-                                         ? TileStatus::query(m_path, why)
-                                         : lookUp(candidate, why);
-            if (answer == TileState::kFound) {
-                state = answer;
-                break;
-            }
-            if (answer == TileState::kNotAccessible && state == TileState::kMissing) {
+            const TileState answer = m_shared.options.method == CheckMethod::kStat ? TileStatus::query(m_path, why)
+                                                                                     : lookUp(candidate, why);
+            if (answer == TileState::kFound || (answer == TileState::kNotAccessible && state == TileState::kMissing)) {
                 state = answer;
                 reason = why;
             }
@@ -214,24 +296,35 @@ private:
             m_shared.markNotAccessible(level, index, reason);
     }
 
+    // The listing of the directory of `path`, with `name` pointing at the
+    // name in it; null for a name a listing never holds as it is ("", ".",
+    // "..").
+    const DirectoryListing* listingFor(int candidate, const char* path, const char*& name)
+    {
+        const char* slash = std::strrchr(path, '/');
+        name = slash ? slash + 1 : path;
+        if (name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+            return nullptr;
+        const std::size_t directoryLength = static_cast<std::size_t>(name - path);
+        Memo& memo = m_memos[candidate % kMaxCandidates];
+        if (!memo.listing || memo.directory.size() != directoryLength ||
+            std::memcmp(memo.directory.data(), path, directoryLength) != 0) {
+            memo.directory.assign(path, directoryLength);
+            memo.listing = m_shared.listings.get(memo.directory, m_line);
+            // Kept until the batch is done, though the memo may move on.
+            m_batchListings.push_back(memo.listing);
+        }
+        return memo.listing.get();
+    }
+
     // The answer for m_path from its directory's listing.
     TileState lookUp(int candidate, std::string& why)
     {
-        const char* slash = std::strrchr(m_path, '/');
-        const char* name = slash ? slash + 1 : m_path;
-        const std::size_t directoryLength = static_cast<std::size_t>(name - m_path);
-        const std::size_t nameLength = std::strlen(name);
-        // A name the listing never holds as it is.
-        if (nameLength == 0 || (name[0] == '.' && (nameLength == 1 || (nameLength == 2 && name[1] == '.'))))
+        const char* name = nullptr;
+        const DirectoryListing* listing = listingFor(candidate, m_path, name);
+        if (!listing)
             return TileStatus::query(m_path, why);
-
-        Memo& memo = m_memos[candidate % kMaxCandidates];
-        if (!memo.listing || memo.directory.size() != directoryLength ||
-            std::memcmp(memo.directory.data(), m_path, directoryLength) != 0) {
-            memo.directory.assign(m_path, directoryLength);
-            memo.listing = m_shared.listings.get(memo.directory, m_line);
-        }
-        switch (memo.listing->status()) {
+        switch (listing->status()) {
         case DirectoryListing::kAbsent:
             return TileState::kMissing;
         case DirectoryListing::kUnlistable:
@@ -239,7 +332,7 @@ private:
         case DirectoryListing::kListed:
             break;
         }
-        switch (memo.listing->find(name, nameLength)) {
+        switch (listing->find(name, std::strlen(name))) {
         case DirectoryListing::kNoEntry:
             return TileState::kMissing;
         case DirectoryListing::kEntry:
@@ -256,7 +349,9 @@ private:
     std::uint64_t m_line = 0;
     // The last directory asked for at each candidate position.
     Memo m_memos[kMaxCandidates];
+    std::vector<ListingCache::Listing> m_batchListings;
     char m_path[kPathCapacity];
+    std::vector<char> m_batchPaths = std::vector<char>(kBatch * kPathCapacity);
 };
 
 // Whether each column of the level has a directory of its own: tiles (0, 0)

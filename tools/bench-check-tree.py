@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Times `krdbm-tiles check` against `find DIR -type f | wc -l` on one tree
+and measures the check's peak memory. Called by tools/run-benchmarks.sh.
+
+    bench-check-tree.py KRDBM_TILES WORK_DIR [RUNS]
+
+The tree is a pyramid of 1 048 575 empty tiles, levels 0 to 9 of 2^n rows by
+3 * 2^n columns, one directory per level (the last holds 786 432 tiles). A
+second record has one level of 8192 x 4096 tiles and no files. Each command
+runs RUNS times (default 5) after one warm-up run, with a warm cache; the
+medians of the wall time are printed, with the ratios, and the largest peak
+resident set size of each check.
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+tiles_program, work = sys.argv[1], sys.argv[2]
+runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
+tree = os.path.join(work, "pyramid")
+levels = [(1 << n, 3 << n) for n in range(10)]
+
+
+def make_tree():
+    marker = os.path.join(tree, ".complete")
+    if os.path.exists(marker):
+        return
+    for n, (rows, columns) in enumerate(levels):
+        folder = os.path.join(tree, "L%02d" % n)
+        os.makedirs(folder, exist_ok=True)
+        for row in range(rows):
+            for column in range(columns):
+                os.close(os.open(os.path.join(folder, "R%d_C%d.dds" % (row, column)), os.O_CREAT | os.O_WRONLY, 0o644))
+    open(marker, "w").close()
+
+
+def record(name, root, level_list):
+    path = os.path.join(work, name)
+    with open(path, "w") as out:
+        json.dump({"database": "bench", "datasets": [{
+            "name": "pyramid", "rootPath": root, "fileFormat": "dds",
+            "pattern": "L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILEFORMAT)", "coordSys": "EPSG:4326",
+            "firstLevel": 0,
+            "levels": [{"name": "L%02d" % n, "columns": c, "rows": r} for n, (r, c) in enumerate(level_list)],
+            "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"}}]}, out)
+    return path
+
+
+def run(command, shell=False):
+    """Wall time and peak RSS (MB) of one run; the output is discarded."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, shell=shell, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - start
+    code = os.waitstatus_to_exitcode(status)
+    return elapsed, usage.ru_maxrss / 1024.0, code
+
+
+def measure(command, shell=False, expected=0):
+    run(command, shell)
+    times, peak = [], 0.0
+    for _ in range(runs):
+        elapsed, rss, code = run(command, shell)
+        if code != expected:
+            sys.exit("%s: exit code %d, expected %d" % (command, code, expected))
+        times.append(elapsed)
+        peak = max(peak, rss)
+    return statistics.median(times), peak
+
+
+make_tree()
+full = record("pyramid.json", tree, levels)
+empty_root = os.path.join(work, "empty")
+os.makedirs(empty_root, exist_ok=True)
+empty = record("empty.json", empty_root, [(4096, 8192)])
+
+results = {}
+print("\nkrdbm-tiles check on %d tiles (largest directory %d), medians of %d runs:" %
+      (sum(r * c for r, c in levels), levels[-1][0] * levels[-1][1], runs))
+for name, command, shell, expected in (
+        ("find", "find '%s' -type f | wc -l" % tree, True, 0),
+        ("list, 1 job", [tiles_program, "check", full, "--method", "list"], False, 0),
+        ("list, 4 jobs", [tiles_program, "check", full, "--method", "list", "--jobs", "4"], False, 0),
+        ("stat, 1 job", [tiles_program, "check", full, "--method", "stat"], False, 0),
+        ("stat, 4 jobs", [tiles_program, "check", full, "--method", "stat", "--jobs", "4"], False, 0),
+        ("8192 x 4096, no files, list", [tiles_program, "check", empty, "--json"], False, 1),
+        ("8192 x 4096, no files, stat", [tiles_program, "check", empty, "--json", "--method", "stat"], False, 1)):
+    results[name] = measure(command, shell, expected)
+    print("  %-30s %8.3f s   peak RSS %6.1f MB" % (name, results[name][0], results[name][1]))
+# find counts the marker file too; the difference does not show at this size.
+print("Ratios:")
+for a, b in (("list, 1 job", "find"), ("stat, 1 job", "list, 1 job"), ("stat, 1 job", "find")):
+    print("  %s / %s = %.2f" % (a, b, results[a][0] / results[b][0]))
