@@ -18,6 +18,10 @@ _krdbm_tiles()
             _filedir svg
             return
             ;;
+        --method)
+            COMPREPLY=($(compgen -W "list stat" -- "$cur"))
+            return
+            ;;
         --dataset | --levels | --jobs | --within)
             return
             ;;
@@ -29,7 +33,7 @@ _krdbm_tiles()
     local i command="" arguments=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --dataset | --levels | --jobs | --within) ((i++)) ;;
+            --module | --svg | --dataset | --levels | --jobs | --within | --method) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -53,7 +57,7 @@ _krdbm_tiles()
             ;;
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels --jobs --json --svg --strict --within" ;;
+        check) options="-h --help --dataset --levels --jobs --method --json --svg --strict --within" ;;
         import-tms) options="-h --help" ;;
         help)
             # The command to explain.
