@@ -6,7 +6,9 @@ and measures the check's peak memory. Called by tools/run-benchmarks.sh.
 
 The tree is a pyramid of 1 048 575 empty tiles, levels 0 to 9 of 2^n rows by
 3 * 2^n columns, one directory per level (the last holds 786 432 tiles). A
-second record has one level of 8192 x 4096 tiles and no files. Each command
+second record has one level of 8192 x 4096 tiles and no files; a third
+holds 4000 datasets of the pyramid's levels 0 to 2 (63 tiles each), checked
+in 256 threads. Each command
 runs RUNS times (default 5) after one warm-up run, with a warm cache; the
 medians of the wall time are printed, with the ratios, and the largest peak
 resident set size of each check.
@@ -37,15 +39,16 @@ def make_tree():
     open(marker, "w").close()
 
 
-def record(name, root, level_list):
+def record(name, root, level_list, datasets=1):
     path = os.path.join(work, name)
     with open(path, "w") as out:
         json.dump({"database": "bench", "datasets": [{
-            "name": "pyramid", "rootPath": root, "fileFormat": "dds",
+            "name": "pyramid%d" % d, "rootPath": root, "fileFormat": "dds",
             "pattern": "L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILEFORMAT)", "coordSys": "EPSG:4326",
             "firstLevel": 0,
             "levels": [{"name": "L%02d" % n, "columns": c, "rows": r} for n, (r, c) in enumerate(level_list)],
-            "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"}}]}, out)
+            "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"}}
+            for d in range(datasets)]}, out)
     return path
 
 
@@ -76,6 +79,7 @@ full = record("pyramid.json", tree, levels)
 empty_root = os.path.join(work, "empty")
 os.makedirs(empty_root, exist_ok=True)
 empty = record("empty.json", empty_root, [(4096, 8192)])
+many = record("many.json", tree, levels[:3], 4000)
 
 results = {}
 print("\nkrdbm-tiles check on %d tiles (largest directory %d), medians of %d runs:" %
@@ -87,7 +91,8 @@ for name, command, shell, expected in (
         ("stat, 1 job", [tiles_program, "check", full, "--method", "stat"], False, 0),
         ("stat, 4 jobs", [tiles_program, "check", full, "--method", "stat", "--jobs", "4"], False, 0),
         ("8192 x 4096, no files, list", [tiles_program, "check", empty, "--json"], False, 1),
-        ("8192 x 4096, no files, stat", [tiles_program, "check", empty, "--json", "--method", "stat"], False, 1)):
+        ("8192 x 4096, no files, stat", [tiles_program, "check", empty, "--json", "--method", "stat"], False, 1),
+        ("4000 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0)):
     results[name] = measure(command, shell, expected)
     print("  %-30s %8.3f s   peak RSS %6.1f MB" % (name, results[name][0], results[name][1]))
 # find counts the marker file too; the difference does not show at this size.

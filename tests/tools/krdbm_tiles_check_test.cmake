@@ -2,13 +2,15 @@
 #   cmake -DCASE=<case> -DTILES=<program> -DEMULATOR=<words joined by |>
 #         -DWORK_DIR=<scratch folder> -DWINDOWS=<0|1> -P krdbm_tiles_check_test.cmake
 #
-# Both methods (list and stat) must give byte-identical reports. On Linux
-# the counts are checked as well. In the Windows build the tree is still made
-# by this script on Linux, and the program runs under Wine, which shows
-# Linux symbolic links as it chooses (a link to a file as the file, a broken
-# one perhaps not at all) and names in its own code page: there the case
-# shows that the listing and the status queries agree on what Wine presents,
-# not how Windows itself treats links, letter case or code pages.
+# Both methods (list and stat) must give byte-identical reports, in one
+# thread and in four. In the Windows build the tree is still made by this
+# script on Linux and the program runs under Wine, so that run shows what
+# the two methods make of Linux links and names as Wine presents them (the
+# links of level 0 come out as on Linux; level 1's non-ASCII name does not
+# match in Wine's ANSI code page), not how Windows itself treats reparse
+# points, letter case or code pages. The listing's letter case is covered
+# by DirectoryListing's own tests under Wine. Permissions are tested on
+# Linux only.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
@@ -91,10 +93,13 @@ function(check_both var record user)
   set(RUN_CODE "${RUN_CODE}" PARENT_SCOPE)
 endfunction()
 
-# Every name holds a space and a letter outside ASCII.
-set(PATTERN "L$(LEVEL)/Kachel ä R$(ROW) C$(COL).$(FILEFORMAT)")
+# Every name holds spaces and its level's name, which for level 1 is a
+# letter outside ASCII.
+set(PATTERN "L$(LEVEL)/Kachel $(LEVELNAME) R$(ROW) C$(COL).$(FILEFORMAT)")
+set(LEVEL_NAMES a ä b c)
 function(tile_name var level column row)
-  set(${var} "L${level}/Kachel ä R${row} C${column}.dds" PARENT_SCOPE)
+  list(GET LEVEL_NAMES ${level} name)
+  set(${var} "L${level}/Kachel ${name} R${row} C${column}.dds" PARENT_SCOPE)
 endfunction()
 
 if(CASE STREQUAL "check_methods_agree")
@@ -125,29 +130,34 @@ if(CASE STREQUAL "check_methods_agree")
   file(MAKE_DIRECTORY "${root}/L0/folder")
   file(CREATE_LINK "folder" "${root}/${t11}" SYMBOLIC)
   file(CREATE_LINK "loop b" "${root}/${t21}" SYMBOLIC)
-  file(CREATE_LINK "Kachel ä R1 C2.dds" "${root}/L0/loop b" SYMBOLIC)
+  file(CREATE_LINK "Kachel a R1 C2.dds" "${root}/L0/loop b" SYMBOLIC)
   # Level 1, 2 x 1 tiles, in a directory reached through a link: (0, 0)
   # there, (1, 0) not. Level 2, 2 x 1 tiles: no directory at all.
   file(CREATE_LINK "../level1" "${root}/L1" SYMBOLIC)
   file(WRITE "${WORK_DIR}/tree/level1/Kachel ä R0 C0.dds" "")
 
   write_record(record tree.json "${root}" "${search}" "${PATTERN}"
-    "{\"name\": \"0\", \"columns\": 4, \"rows\": 2}, {\"name\": \"1\", \"columns\": 2, \"rows\": 1},
-     {\"name\": \"2\", \"columns\": 2, \"rows\": 1}")
+    "{\"name\": \"a\", \"columns\": 4, \"rows\": 2}, {\"name\": \"ä\", \"columns\": 2, \"rows\": 1},
+     {\"name\": \"b\", \"columns\": 2, \"rows\": 1}")
   check_both(json "${record}" "")
+  if(NOT RUN_CODE EQUAL 1)
+    fail("expected exit code 1")
+  endif()
+  # Level 0's names are ASCII: under Wine too the links to files and
+  # directories are found and the broken links and the loop are not.
+  expect_json_count("${json}" "datasets;0;levels;0;found" 5)
+  string(JSON missing_text GET "${json}" datasets 0 levels 0 missingTiles)
+  string(REGEX REPLACE "[ \n]" "" missing_text "${missing_text}")
+  if(NOT missing_text STREQUAL "[{\"column\":3,\"row\":0},{\"column\":2,\"row\":1},{\"column\":3,\"row\":1}]")
+    fail("level 0: expected (3, 0), (2, 1) and (3, 1) missing, got ${missing_text}")
+  endif()
+  # Level 1's UTF-8 name reaches Wine's C runtime in its ANSI code page and
+  # names another file there; only Linux finds it.
   if(NOT WINDOWS)
-    if(NOT RUN_CODE EQUAL 1)
-      fail("expected exit code 1")
-    endif()
     expect_json_count("${json}" "tiles" 12)
     expect_json_count("${json}" "found" 6)
     expect_json_count("${json}" "missing" 6)
     expect_json_count("${json}" "notAccessible" 0)
-    string(JSON missing_text GET "${json}" datasets 0 levels 0 missingTiles)
-    string(REGEX REPLACE "[ \n]" "" missing_text "${missing_text}")
-    if(NOT missing_text STREQUAL "[{\"column\":3,\"row\":0},{\"column\":2,\"row\":1},{\"column\":3,\"row\":1}]")
-      fail("level 0: expected (3, 0), (2, 1) and (3, 1) missing, got ${missing_text}")
-    endif()
   endif()
 
 elseif(CASE STREQUAL "check_not_accessible")
@@ -168,8 +178,12 @@ elseif(CASE STREQUAL "check_not_accessible")
   file(CHMOD "${root}/L1" PERMISSIONS OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
   file(CHMOD "${root}/L2" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
   file(CHMOD "${root}/L3" PERMISSIONS OWNER_WRITE)
-  set(level "{\"name\": \"x\", \"columns\": 2, \"rows\": 1}")
-  write_record(record perm.json "${root}" "" "${PATTERN}" "${level}, ${level}, ${level}, ${level}")
+  set(levels "")
+  foreach(name IN LISTS LEVEL_NAMES)
+    string(APPEND levels "${comma}{\"name\": \"${name}\", \"columns\": 2, \"rows\": 1}")
+    set(comma ", ")
+  endforeach()
+  write_record(record perm.json "${root}" "" "${PATTERN}" "${levels}")
   check_both(json "${record}" "${user}")
   if(NOT RUN_CODE EQUAL 1)
     fail("expected exit code 1")
