@@ -90,8 +90,8 @@ for name, command, shell, expected in (
         ("list, 4 jobs", [tiles_program, "check", full, "--method", "list", "--jobs", "4"], False, 0),
         ("stat, 1 job", [tiles_program, "check", full, "--method", "stat"], False, 0),
         ("stat, 4 jobs", [tiles_program, "check", full, "--method", "stat", "--jobs", "4"], False, 0),
-        ("8192 x 4096, no files, list", [tiles_program, "check", empty, "--json"], False, 1),
-        ("8192 x 4096, no files, stat", [tiles_program, "check", empty, "--json", "--method", "stat"], False, 1),
+        ("8192 x 4096, no files, list", [tiles_program, "check", empty], False, 1),
+        ("8192 x 4096, no files, stat", [tiles_program, "check", empty, "--method", "stat"], False, 1),
         ("4000 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0)):
     results[name] = measure(command, shell, expected)
     print("  %-30s %8.3f s   peak RSS %6.1f MB" % (name, results[name][0], results[name][1]))

@@ -167,6 +167,7 @@ private:
         const int index = static_cast<int>(line - work.firstLine);
         const int length = work.byColumns ? level.rows : level.columns;
         m_line = line;
+        m_numCandidates = countCandidates(level, work.byColumns ? index : 0, work.byColumns ? 0 : index);
         if (m_shared.options.method == CheckMethod::kList) {
             // Listings are asked for again per line, so that the cache sees
             // which lines still use them.
@@ -253,6 +254,23 @@ private:
         m_batchListings.clear();
     }
 
+    // How many candidate paths a tile has: one per non-empty search
+    // directory and the root, the same for every tile whose name can be
+    // built. Counted once per line, so that a missing tile's search ends
+    // without asking for a candidate past the last.
+    int countCandidates(const LevelCheck& level, int column, int row)
+    {
+        int count = 0;
+        for (; count < kMaxCandidates; ++count) {
+            m_path[0] = '\x01';
+            if (m_copy->getCandidatePath(level.level, column, row, count, m_path, kPathCapacity) != KR_SUCCESS &&
+                m_path[0] != '\0')
+                break;
+        }
+        // Without a name the first tile's check reports it.
+        return count == 0 ? 1 : count;
+    }
+
     // Candidate `candidate` of the tile in `path`; false when there is none
     // (past the last, or one that does not fit and so is not tried).
     // Throws Error when the tile builds no file name.
@@ -275,7 +293,7 @@ private:
     void checkTile(const LevelWork& work, LevelCheck& level, int column, int row, int first, TileState state,
                    std::string reason)
     {
-        for (int candidate = first; state != TileState::kFound && candidate < kMaxCandidates; ++candidate) {
+        for (int candidate = first; state != TileState::kFound && candidate < m_numCandidates; ++candidate) {
             if (!candidatePath(work, level, column, row, candidate, m_path)) {
                 if (m_path[0] == '\0')
                     continue;  // a path that does not fit is not tried, as getFilename skips it
@@ -347,6 +365,7 @@ private:
     std::unique_ptr<HostGridDataset> m_copy;
     std::size_t m_copyOf = 0;
     std::uint64_t m_line = 0;
+    int m_numCandidates = 1;
     // The last directory asked for at each candidate position.
     Memo m_memos[kMaxCandidates];
     std::vector<ListingCache::Listing> m_batchListings;
