@@ -2,6 +2,7 @@
 #include "DirectoryListing.h"
 #include "HostGridDataset.h"
 #include "ListingCache.h"
+#include "TileRange.h"
 #include "TileStatus.h"
 #include "TilesError.h"
 #include "krdbmdefs.h"
@@ -30,10 +31,11 @@ const std::chrono::milliseconds kProgressInterval(100);
 // Tiles whose first candidate is looked up at once.
 const std::size_t kBatch = DirectoryListing::kMaxBatch;
 
-// One level of one dataset, cut into lines.
+// The checked tiles of one level of one dataset, cut into lines.
 struct LevelWork {
     std::size_t dataset;
     std::size_t level;
+    TileRange tiles;
     bool byColumns;
     std::uint64_t firstLine;
     std::uint64_t numLines;
@@ -164,10 +166,13 @@ private:
             m_copyOf = work.dataset;
         }
         LevelCheck& level = m_shared.report.datasets[work.dataset].levels[work.level];
-        const int index = static_cast<int>(line - work.firstLine);
-        const int length = work.byColumns ? level.rows : level.columns;
+        // The line's column (or row), and its first row (or column).
+        const TileRange& tiles = work.tiles;
+        const int index = static_cast<int>(line - work.firstLine) + (work.byColumns ? tiles.firstColumn : tiles.firstRow);
+        const int first = work.byColumns ? tiles.firstRow : tiles.firstColumn;
+        const int length = static_cast<int>(work.byColumns ? tiles.numRows() : tiles.numColumns());
         m_line = line;
-        m_numCandidates = countCandidates(level, work.byColumns ? index : 0, work.byColumns ? 0 : index);
+        m_numCandidates = countCandidates(level, work.byColumns ? index : first, work.byColumns ? first : index);
         if (m_shared.options.method == CheckMethod::kList) {
             // Listings are asked for again per line, so that the cache sees
             // which lines still use them.
@@ -175,9 +180,9 @@ private:
                 memo = Memo();
             m_shared.listings.release(line);
             for (int start = 0; start < length; start += static_cast<int>(kBatch))
-                checkBatch(work, level, index, start, std::min(length - start, static_cast<int>(kBatch)));
+                checkBatch(work, level, index, first + start, std::min(length - start, static_cast<int>(kBatch)));
         } else {
-            for (int i = 0; i < length; ++i) {
+            for (int i = first; i < first + length; ++i) {
                 const int column = work.byColumns ? index : i;
                 const int row = work.byColumns ? i : index;
                 checkTile(work, level, column, row, 0, TileState::kMissing, std::string());
@@ -373,14 +378,16 @@ private:
     std::vector<char> m_batchPaths = std::vector<char>(kBatch * kPathCapacity);
 };
 
-// Whether each column of the level has a directory of its own: tiles (0, 0)
-// and (0, 1) share one, (1, 0) lies elsewhere.
-bool linesAreColumns(HostGridDataset& probe, const LevelCheck& level)
+// Whether each column of the level has a directory of its own: the first
+// checked tile (c, r) and (c, r + 1) share one, (c + 1, r) lies elsewhere.
+bool linesAreColumns(HostGridDataset& probe, const LevelCheck& level, const TileRange& checked)
 {
-    if (level.columns < 2 || level.rows < 2)
+    if (checked.numColumns() < 2 || checked.numRows() < 2)
         return false;
     std::string directories[3];
-    const int tiles[3][2] = {{0, 0}, {0, 1}, {1, 0}};
+    const int c = checked.firstColumn;
+    const int r = checked.firstRow;
+    const int tiles[3][2] = {{c, r}, {c, r + 1}, {c + 1, r}};
     for (int i = 0; i < 3; ++i) {
         char path[kPathCapacity];
         if (probe.getCandidatePath(level.level, tiles[i][0], tiles[i][1], 0, path, sizeof path) != KR_SUCCESS)
@@ -401,11 +408,13 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
         HostGridDataset probe(*datasets[d]);
         for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
             const LevelCheck& level = report.datasets[d].levels[l];
-            if (level.numTiles() == 0)
+            // Only the tiles that meet the data area; the others are outside.
+            const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
+            if (checked.empty())
                 continue;
-            const bool byColumns = linesAreColumns(probe, level);
-            const std::uint64_t lines = static_cast<std::uint64_t>(byColumns ? level.columns : level.rows);
-            shared.levels.push_back({d, l, byColumns, shared.numLines, lines});
+            const bool byColumns = linesAreColumns(probe, level, checked);
+            const std::uint64_t lines = byColumns ? checked.numColumns() : checked.numRows();
+            shared.levels.push_back({d, l, checked, byColumns, shared.numLines, lines});
             shared.numLines += lines;
         }
     }
