@@ -157,9 +157,10 @@ if(CASE STREQUAL "check_methods_agree")
   # Level 0's names are ASCII: under Wine too the links to files and
   # directories are found and the broken links and the loop are not.
   expect_json_count("${json}" "datasets;0;levels;0;found" 5)
-  string(JSON missing_text GET "${json}" datasets 0 levels 0 missingTiles)
+  string(JSON missing_text GET "${json}" datasets 0 levels 0 missingRuns)
   string(REGEX REPLACE "[ \n]" "" missing_text "${missing_text}")
-  if(NOT missing_text STREQUAL "[{\"column\":3,\"row\":0},{\"column\":2,\"row\":1},{\"column\":3,\"row\":1}]")
+  # (CMake gives the members in sorted order.)
+  if(NOT missing_text STREQUAL "[{\"column\":3,\"count\":1,\"row\":0},{\"column\":2,\"count\":2,\"row\":1}]")
     fail("level 0: expected (3, 0), (2, 1) and (3, 1) missing, got ${missing_text}")
   endif()
   # Level 1's UTF-8 name reaches Wine's C runtime in its ANSI code page and
@@ -201,7 +202,8 @@ elseif(CASE STREQUAL "check_not_accessible")
   expect_json_count("${json}" "missing" 2)
   expect_json_count("${json}" "notAccessible" 4)
   expect_json_count("${json}" "datasets;0;levels;2;notAccessible" 2)
-  expect_json_count("${json}" "datasets;0;levels;3;notAccessibleTiles;1;reason" "Permission denied")
+  expect_json_count("${json}" "datasets;0;levels;3;notAccessibleRuns;0;count" 2)
+  expect_json_count("${json}" "datasets;0;levels;3;notAccessibleReason" "Permission denied")
   run_check("${user}" check "${record}")
   expect_match(OUT "\n  not accessible tiles \\(column, row\\):\n    level 2: \\(0, 0\\) \\(1, 0\\)\n      Permission denied\n"
     "the not accessible tiles of level 2 in the table")
