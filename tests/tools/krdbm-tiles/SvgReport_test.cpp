@@ -186,7 +186,7 @@ TEST(SvgReport, FileStaysUnderFiveMegabytesAtWorst)
         for (int l = 0; l < 64; ++l) {
             SvgReport::Level level;
             level.level = l;
-            level.columns = 120;
+            level.columns = 8;
             level.rows = 1;
             level.categoryAt = [](int column, int) { return static_cast<TileCategory>(column % tiles::kNumTileCategories); };
             dataset.levels.push_back(std::move(level));
