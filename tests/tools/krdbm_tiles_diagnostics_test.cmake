@@ -113,6 +113,19 @@ diagnostic("tokens that run together"
   [=[datasets[0].pattern: level 3: 12 of 256 tiles share their file name with another tile of the level ("$(COL)" at offset 21 runs into "$(ROW)" at offset 27 without a fixed width or a separator); the module finds one file for all tiles of a name]=]
   [=["columns": 16, "rows": 8]=] [=["columns": 16, "rows": 16]=])
 
+# info --json carries the findings, the shared names and tile (0, 0).
+run_tiles(info --json near_miss.json)
+string(JSON field ERROR_VARIABLE error GET "${RUN_OUT}" datasets 0 findings 1 field)
+string(JSON offset ERROR_VARIABLE error GET "${RUN_OUT}" datasets 0 findings 1 offset)
+string(JSON message ERROR_VARIABLE error GET "${RUN_OUT}" datasets 0 findings 1 message)
+string(JSON shared ERROR_VARIABLE error GET "${RUN_OUT}" datasets 0 levels 3 sharedNames)
+string(JSON found ERROR_VARIABLE error GET "${RUN_OUT}" datasets 0 levels 0 firstTile found)
+if(NOT field STREQUAL "datasets[0].pattern" OR NOT offset STREQUAL "38" OR NOT shared STREQUAL "128"
+   OR NOT found STREQUAL "OFF" OR NOT message MATCHES "^\"\\$\\(COLUMN\\)\" is not a token")
+  string(APPEND FAILURES "\ninfo --json: finding '${field}' '${offset}' '${message}', level 3 sharedNames "
+    "'${shared}', tile (0, 0) of level 0 found '${found}' ${error}\n${RUN_OUT}")
+endif()
+
 # The diagnostics' own copies of a dataset repeat none of its notices.
 string(REPLACE "\"coordSys\": \"EPSG:4326\",\n      \"firstLevel\"" "\"coordSys\": \"EPSG:9999\",\n      \"firstLevel\""
   text "${EXAMPLE_TEXT}")

@@ -1,10 +1,10 @@
 #include "InfoCommand.h"
 #include "Console.h"
+#include "DatasetLookup.h"
 #include "HostGridDataset.h"
 #include "InfoJson.h"
 #include "PatternDiagnostics.h"
 #include "TextTable.h"
-#include "TilePaths.h"
 #include "TileSession.h"
 #include "TilesError.h"
 #include "krCoordSys.h"
@@ -14,12 +14,10 @@
 #include "lxLayout.h"
 #include "lxRecordFile.h"
 #include "zuPrintable.h"
-#include "krdbmdefs.h"
 
-#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace tiles {
@@ -70,14 +68,9 @@ void writeLevels(std::ostream& out, HostGridDataset& dataset, PatternDiagnostics
         int rows = 0;
         int columns = 0;
         dataset.getLevelDimensions(level, &rows, &columns);
-        std::string found = "-";
-        std::string path;
-        if (rows > 0 && columns > 0) {
-            char buffer[4096];
-            buffer[0] = '\0';
-            found = dataset.getFilename(level, 0, 0, buffer, sizeof buffer) == KR_SUCCESS ? "found" : "missing";
-            path = buffer[0] ? buffer : "(no name)";
-        }
+        const DatasetLookup::Tile tile = DatasetLookup::firstTile(dataset, level);
+        const std::string found = !tile.inLevel ? "-" : tile.found ? "found" : "missing";
+        const std::string path = !tile.inLevel ? "" : tile.path.empty() ? "(no name)" : tile.path;
         table.addRow({std::to_string(level), dataset.levelName(level), std::to_string(columns), std::to_string(rows),
                       std::to_string(static_cast<long long>(rows) * columns),
                       sharedText(diagnostics.sharedNames(level)), found, path});
@@ -85,30 +78,17 @@ void writeLevels(std::ostream& out, HostGridDataset& dataset, PatternDiagnostics
     table.write(out, "    ");
 }
 
-bool isDirectory(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
 // The directories in the order the module searches them, each as the
 // module writes it in front of a tile's name.
 void writeSearchOrder(std::ostream& out, const HostGridDataset& dataset)
 {
-    const lxGridDataset* record = dataset.record();
-    std::vector<std::string> directories;
-    for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
-        if (record->searchDirectory(i).length() > 0)
-            directories.push_back(record->searchDirectory(i).c_str());
-    }
-    directories.push_back(std::string(dataset.getVolume()) + dataset.getRootPath());
+    const std::vector<DatasetLookup::Directory> directories = DatasetLookup::searchOrder(dataset);
     for (std::size_t i = 0; i < directories.size(); ++i) {
-        const std::string searched = TilePaths::join(directories[i], "");
         std::string line = std::to_string(i + 1) + ". ";
-        if (searched.empty())
+        if (directories[i].path.empty())
             line += "(no directory: names as they are, from the working directory)";
         else
-            line += searched + (isDirectory(searched) ? "" : " (does not exist)");
+            line += directories[i].path + (directories[i].exists ? "" : " (does not exist)");
         writeField(out, i == 0 ? "searches" : "", line);
     }
 }
@@ -171,12 +151,13 @@ int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict,
 {
     int findings = 0;
     if (json) {
-        InfoJson::write(out, session);
+        std::vector<std::unique_ptr<PatternDiagnostics>> diagnostics;
+        for (int i = 0; i < session.numDatasets(); ++i)
+            diagnostics.emplace_back(new PatternDiagnostics(*session.dataset(i).record(), i));
+        InfoJson::write(out, session, diagnostics);
         out.flush();
-        for (int i = 0; i < session.numDatasets(); ++i) {
-            PatternDiagnostics diagnostics(*session.dataset(i).record(), i);
-            findings += writeFindings(session, diagnostics);
-        }
+        for (const auto& dataset : diagnostics)
+            findings += writeFindings(session, *dataset);
     } else {
         out << "record file     " << zuPrintable::text(session.recordPath()) << '\n';
         out << "module          " << zuPrintable::text(session.modulePath()) << '\n';

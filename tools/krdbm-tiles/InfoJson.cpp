@@ -1,9 +1,9 @@
 #include "InfoJson.h"
+#include "DatasetLookup.h"
 #include "HostGridDataset.h"
 #include "JsonWriter.h"
-#include "TilePaths.h"
+#include "PatternDiagnostics.h"
 #include "TileSession.h"
-#include "krdbmdefs.h"
 #include "krCoordSys.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
@@ -11,9 +11,8 @@
 #include "lxLayout.h"
 #include "lxRecordFile.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 namespace tiles {
 
@@ -77,11 +76,32 @@ void writeSearchOrder(JsonWriter& json, const HostGridDataset& dataset)
 {
     json.key("searchOrder");
     json.beginArray();
-    for (const std::string& directory : TilePaths::tried(dataset, "")) {
-        std::error_code error;
+    for (const DatasetLookup::Directory& directory : DatasetLookup::searchOrder(dataset)) {
         json.beginObject(true);
-        json.member("directory", directory);
-        json.member("exists", !directory.empty() && std::filesystem::is_directory(directory, error));
+        json.member("directory", directory.path);
+        json.member("exists", directory.exists);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// What the pattern diagnostics found, as on stderr.
+void writeFindings(JsonWriter& json, PatternDiagnostics& diagnostics)
+{
+    std::vector<Finding> findings = diagnostics.findings();
+    for (Finding& finding : diagnostics.levelFindings())
+        findings.push_back(std::move(finding));
+    json.key("findings");
+    json.beginArray();
+    for (const Finding& finding : findings) {
+        json.beginObject(true);
+        json.member("field", finding.field);
+        json.key("offset");
+        if (finding.hasOffset)
+            json.value(static_cast<unsigned long long>(finding.offset));
+        else
+            json.null();
+        json.member("message", finding.message);
         json.endObject();
     }
     json.endArray();
@@ -89,7 +109,7 @@ void writeSearchOrder(JsonWriter& json, const HostGridDataset& dataset)
 
 // Each level, with the path the module gives for its tile (0, 0) (the last
 // path it tried when it found none) and whether that file exists.
-void writeLevels(JsonWriter& json, HostGridDataset& dataset)
+void writeLevels(JsonWriter& json, HostGridDataset& dataset, PatternDiagnostics& diagnostics)
 {
     json.key("levels");
     json.beginArray();
@@ -106,18 +126,22 @@ void writeLevels(JsonWriter& json, HostGridDataset& dataset)
         const unsigned long long tiles = static_cast<unsigned long long>(rows < 0 ? 0 : rows) *
                                          static_cast<unsigned long long>(columns < 0 ? 0 : columns);
         json.member("tiles", tiles);
+        const long long shared = diagnostics.sharedNames(level).shared;
+        json.key("sharedNames");
+        if (shared < 0)
+            json.null();
+        else
+            json.value(static_cast<unsigned long long>(shared));
         json.key("firstTile");
-        if (rows > 0 && columns > 0 && dataset.isConfigured()) {
-            char path[4096];
-            path[0] = '\0';
-            const bool found = dataset.getFilename(level, 0, 0, path, sizeof path) == KR_SUCCESS;
+        const DatasetLookup::Tile tile = DatasetLookup::firstTile(dataset, level);
+        if (tile.inLevel && dataset.isConfigured()) {
             json.beginObject(true);
             json.key("path");
-            if (path[0])
-                json.value(path);
+            if (!tile.path.empty())
+                json.value(tile.path);
             else
                 json.null();
-            json.member("found", found);
+            json.member("found", tile.found);
             json.endObject();
         } else {
             json.null();
@@ -127,7 +151,7 @@ void writeLevels(JsonWriter& json, HostGridDataset& dataset)
     json.endArray();
 }
 
-void writeDataset(JsonWriter& json, const TileSession& session, int index)
+void writeDataset(JsonWriter& json, const TileSession& session, int index, PatternDiagnostics& diagnostics)
 {
     HostGridDataset& dataset = session.dataset(index);
     const lxGridDataset* record = dataset.record();
@@ -151,6 +175,7 @@ void writeDataset(JsonWriter& json, const TileSession& session, int index)
     }
     json.endArray();
     writeSearchOrder(json, dataset);
+    writeFindings(json, diagnostics);
     json.member("fileFormat", record->fileFormat().c_str());
     json.member("pattern", dataset.getFilenamePattern());
     const lxCoverage* coverage = record->getLayout() ? record->getLayout()->getCoverage() : nullptr;
@@ -162,13 +187,14 @@ void writeDataset(JsonWriter& json, const TileSession& session, int index)
     writeArea(json, "dataExtent", hasExtent, extent.originX, extent.originY, extent.extentX, extent.extentY);
     json.member("firstLevel", dataset.getFirstLevel());
     json.member("lastLevel", dataset.getLastLevel());
-    writeLevels(json, dataset);
+    writeLevels(json, dataset, diagnostics);
     json.endObject();
 }
 
 }  // namespace
 
-void InfoJson::write(std::ostream& out, const TileSession& session)
+void InfoJson::write(std::ostream& out, const TileSession& session,
+                     const std::vector<std::unique_ptr<PatternDiagnostics>>& diagnostics)
 {
     JsonWriter json(out);
     json.beginDocument("info");
@@ -178,7 +204,7 @@ void InfoJson::write(std::ostream& out, const TileSession& session)
     json.key("datasets");
     json.beginArray();
     for (int i = 0; i < session.numDatasets(); ++i)
-        writeDataset(json, session, i);
+        writeDataset(json, session, i, *diagnostics.at(static_cast<std::size_t>(i)));
     json.endArray();
     json.endObject();
     json.finish();

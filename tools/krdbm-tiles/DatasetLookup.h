@@ -1,0 +1,37 @@
+#ifndef KRDBM_TILES_DATASETLOOKUP_H
+#define KRDBM_TILES_DATASETLOOKUP_H
+
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+class HostGridDataset;
+
+// Where the module looks for a dataset's tiles, for `info`'s text and JSON.
+class DatasetLookup {
+public:
+    struct Directory {
+        // As the module writes it in front of a tile's name: joined, with
+        // "/" at its end and every backslash turned into "/"; "" when the
+        // volume and the root path are both empty (names as they are).
+        std::string path;
+        bool exists = false;
+    };
+    // The directories in the order searched: the search directories, then
+    // the volume followed by the root path.
+    static std::vector<Directory> searchOrder(const HostGridDataset& dataset);
+
+    struct Tile {
+        bool inLevel = false;  // the level has a tile (0, 0)
+        bool found = false;
+        // The path found, or the last one tried; "" when no name is built.
+        std::string path;
+    };
+    // Tile (0, 0) of the level, resolved by the module.
+    static Tile firstTile(HostGridDataset& dataset, int level);
+};
+
+}  // namespace tiles
+
+#endif
