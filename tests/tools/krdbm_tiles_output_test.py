@@ -275,6 +275,8 @@ class StreamDiscipline(unittest.TestCase):
             (["check", example, "--levels", "7"], 2, empty, r"--levels 7: no such level"),
             (["check", "--json", unconfigured], 2, empty, r"dataset terrain is not configured"),
             (["check", broken], 2, empty, r"datasets\[0\]\.firstLevel: "),
+            (["check", example, "--svg", work_path("no", "tiles.svg")], 2, empty, r"--svg .*cannot create the file"),
+            (["import-tms", work_path("no", "tilemapresource.xml")], 2, empty, r"^krdbm-tiles: "),
         ]
         for args, code, out, err in cases:
             with self.subTest(args=args):
