@@ -378,19 +378,23 @@ class Progress(unittest.TestCase):
         self.assertRegex(screen[last:], r"left\r +\r$")
 
     def sized_for(self, seconds):
-        """A record whose check takes about `seconds`, however fast the
-        check is on this machine: timed on a small level first."""
+        """A record whose check takes at least `seconds` (up to 16 million
+        tiles), however fast the check is on this machine: levels of more
+        and more rows are timed until one takes that long."""
         columns, rows = 256, 256
-        started = time.monotonic()
-        result = run("check", self.record(columns, rows), "--jobs", "1", "--no-progress")
-        self.assertEqual(result.code, 1, result)
-        elapsed = max(time.monotonic() - started, 0.001)
-        rows = max(rows, min(4096 * 16, int(rows * seconds / elapsed)))
-        return self.record(columns, rows), columns * rows
+        while True:
+            record = self.record(columns, rows)
+            started = time.monotonic()
+            result = run("check", record, "--jobs", "1", "--no-progress")
+            self.assertEqual(result.code, 1, result)
+            elapsed = max(time.monotonic() - started, 0.001)
+            if elapsed >= seconds or rows >= 65536:
+                return record, columns * rows
+            rows = min(65536, rows * max(2, min(16, int(1.5 * seconds / elapsed) + 1)))
 
     @posix_only
     def test_shown_and_cleared(self):
-        record, tiles = self.sized_for(2.0)
+        record, tiles = self.sized_for(1.0)
         code, screen = run_on_terminal(["check", record, "--jobs", "1"])
         self.assertEqual(code, 1, screen[-300:])
         self.assertRegex(screen, r"\r\[[#-]{20}\] +\d+%% \d+/%d tiles, [\d.]+[kM]? tiles/s, \d+:\d\d left" % tiles)
