@@ -289,9 +289,9 @@ struct JsonError {
     std::string message;
 };
 
-// Builds the document as nlohmann's own parser does, and also bounds the
-// nesting and reports every error with its position: nlohmann gives none
-// for a number too large for a double.
+// Builds the document with the builder nlohmann's parse functions use (from
+// its detail namespace), and also bounds the nesting and reports every error
+// with its position: nlohmann gives none for a number too large for a double.
 class RecordSax : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
     using Base = nlohmann::detail::json_sax_dom_parser<Json>;
@@ -352,7 +352,7 @@ Json parseDocument(const std::string& text)
         throw JsonError{"parse error at " + positionText(text, nul) + ": a NUL byte, which JSON text may not hold"};
     Json document;
     RecordSax sax(document, text);
-    Json::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true, true);
+    Json::sax_parse(text, &sax, Json::input_format_t::json, true, true);
     return document;
 }
 
@@ -399,7 +399,11 @@ void checkRegularFile(const struct stat& status)
 class Descriptor {
 public:
     explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() { ::close(m_descriptor); }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return m_descriptor; }
