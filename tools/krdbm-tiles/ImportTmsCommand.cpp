@@ -5,8 +5,6 @@
 #include "TmsImport.h"
 #include "TmsTileMap.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -46,7 +44,7 @@ int ImportTmsCommand::run(const std::string& documentPath, std::ostream& out)
     if (name.empty())
         name = "tiles";
     // A failed write to stdout is reported when the program ends.
-    out << TmsImport::record(map, grid, folder.string(), name).dump(2) << '\n';
+    out << TmsImport::recordText(map, grid, folder.string(), name, documentPath);
     return kExitComplete;
 }
 

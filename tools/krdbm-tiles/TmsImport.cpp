@@ -311,4 +311,15 @@ nlohmann::ordered_json TmsImport::record(const TmsTileMap& map, const Grid& grid
     return {{"database", name}, {"datasets", Json::array({std::move(dataset)})}};
 }
 
+std::string TmsImport::recordText(const TmsTileMap& map, const Grid& grid, const std::string& folder,
+                                  const std::string& name, const std::string& source)
+{
+    try {
+        return record(map, grid, folder, name).dump(2) + "\n";
+    } catch (const nlohmann::json::type_error&) {
+        throw Error(source + ": its folder's path or a text of the document is not UTF-8, which a record file "
+                             "must be (an XML encoding other than UTF-8 is not converted)");
+    }
+}
+
 }  // namespace tiles

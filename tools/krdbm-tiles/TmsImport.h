@@ -52,6 +52,12 @@ public:
     // `folder` (the document's folder).
     static nlohmann::ordered_json record(const TmsTileMap& map, const Grid& grid, const std::string& folder,
                                          const std::string& name);
+    // The record as the text of a record file. Throws Error, naming
+    // `source`, when a text of the document or the folder's path is not
+    // UTF-8, which a record file must be: a record with the text mended
+    // would name other files.
+    static std::string recordText(const TmsTileMap& map, const Grid& grid, const std::string& folder,
+                                  const std::string& name, const std::string& source);
 
     // The tile pattern of a TMS folder tree.
     static const char* const kPattern;

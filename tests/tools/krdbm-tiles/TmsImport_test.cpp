@@ -250,4 +250,23 @@ TEST(TmsImportTest, TheRecordLoadsWithTheTileMetadataLoader)
     records->unref();
 }
 
+TEST(TmsImportTest, TextThatIsNotUtf8IsOneErrorNotAMendedRecord)
+{
+    // A title in ISO 8859-1, which the XML reader passes on as it is.
+    const TmsTileMap map = TmsTileMap::parse(
+        "<TileMap><Title>Z\xfcrich</Title><SRS>EPSG:4326</SRS><TileFormat width='256' height='256' "
+        "extension='png'/><TileSets profile='geodetic'><TileSet href='0' units-per-pixel='0.703125'/>"
+        "</TileSets></TileMap>",
+        "t.xml");
+    const TmsImport::Grid grid = TmsImport::grid(map, "t.xml");
+    try {
+        TmsImport::recordText(map, grid, "/tiles", "tiles", "t.xml");
+        ADD_FAILURE() << "no error";
+    } catch (const tiles::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("t.xml: its folder's path or a text of the document is not UTF-8"),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
 }  // namespace
