@@ -112,10 +112,18 @@ inline bool empty(const zuBase::ClassType* record)
     return !record || record->empty_instance(true);
 }
 
+// The downcast runs under the instance lock too: an object that another
+// thread is releasing leaves the record in its own destructor, so under the
+// lock it is either still whole or no longer found.
 template <class T>
 T* find(const zuBase::ClassType* record, const char* name)
 {
-    return record ? static_cast<T*>(record->findInstance(name, true)) : nullptr;
+    if (!record)
+        return nullptr;
+    record->lock_instance(true);
+    T* const found = static_cast<T*>(record->findInstance(name, false));
+    record->unlock_instance(true);
+    return found;
 }
 
 // Identical pointers match (two null names too); otherwise both texts must
