@@ -1,7 +1,7 @@
 # Checks what a built module library shows the host:
 #   cmake -DLIBRARY=<file> -DENTRY=<name> -DCLASSES=<a,b,...> -DPLATFORM=elf|pe
 #         [-DNM=<nm>] [-DOBJDUMP=<objdump>] [-DHOST_LIBRARIES=<a.dll,b.dll,...>]
-#         [-DSANITIZED=ON] -P CheckExports.cmake
+#         [-DSANITIZED=ON] [-DPE_FORMAT=pei-i386|pei-x86-64] -P CheckExports.cmake
 #
 # elf: `nm -D --defined-only` lists the entry function under its plain name,
 #      and every other exported symbol belongs to one of CLASSES (a member,
@@ -13,6 +13,8 @@
 #      KERNEL32, msvcrt and HOST_LIBRARIES (paths). A DLL that takes a host
 #      class's typeinfo (dynamic_cast) gets its own exported copy from MinGW;
 #      typeinfo that a host library exports too is accepted.
+# PE_FORMAT: the image kind `objdump -f` must report, so a 32-bit build's
+#      check fails on a 64-bit DLL and the other way round.
 # SANITIZED: typeinfo of function types is accepted too; clang's function
 # sanitizer emits it, with default visibility, for every function it checks.
 
@@ -135,6 +137,12 @@ if(PLATFORM STREQUAL "elf")
 elseif(PLATFORM STREQUAL "pe")
   if(NOT OBJDUMP)
     message(FATAL_ERROR "CheckExports.cmake: OBJDUMP is not set")
+  endif()
+  if(PE_FORMAT)
+    _run(header "${OBJDUMP}" -f "${LIBRARY}")
+    if(NOT header MATCHES "file format ${PE_FORMAT}(;|$)")
+      _fail("not a ${PE_FORMAT} image")
+    endif()
   endif()
   _pe_tables("${LIBRARY}" symbols imports)
   if(NOT ENTRY IN_LIST symbols)

@@ -18,8 +18,17 @@ endif()
 
 list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 _krdbm_wine_loader)
 get_filename_component(_krdbm_wine_dir "${_krdbm_wine_loader}" DIRECTORY)
-find_program(KRDBM_WINESERVER NAMES wineserver64 wineserver
-  HINTS "${_krdbm_wine_dir}" REQUIRED)
+# The server of the loader's own kind: "wine64" runs 64-bit programs, "wine"
+# 32-bit ones. Each build folder has its own prefix (a prefix made by one
+# kind of loader does not serve the other), so a 64-bit and a 32-bit run
+# never share a prefix or a server.
+if(_krdbm_wine_loader MATCHES "64$")
+  set(_krdbm_wineserver_names wineserver64 wineserver)
+else()
+  set(_krdbm_wineserver_names wineserver32 wineserver)
+endif()
+find_program(KRDBM_WINESERVER NAMES ${_krdbm_wineserver_names}
+  HINTS "${_krdbm_wine_dir}" NO_CACHE REQUIRED)
 
 set(KRDBM_WINE_SESSION_DIR "${CMAKE_BINARY_DIR}/wine" CACHE PATH
   "Wine prefix, temporary folder and log of the test runs")

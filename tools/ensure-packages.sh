@@ -17,6 +17,20 @@ ensure_packages() {
   fi
 }
 
+# ensure_architecture ARCH: makes dpkg take packages of a foreign
+# architecture (ARCH:...); the next apt-get update then lists them.
+ensure_architecture() {
+  [ "$(dpkg --print-architecture)" = "$1" ] && return 0
+  dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    dpkg --add-architecture "$1"
+  else
+    echo "Packages of architecture $1 are needed. Run:" >&2
+    echo "  sudo dpkg --add-architecture $1" >&2
+    exit 1
+  fi
+}
+
 # What every build of the tree and its tests need, one package a line.
 KRDBM_BUILD_PACKAGES=(
   cmake

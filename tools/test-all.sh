@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of one CMake preset (default:
-# "default"; also "asan" and "windows"). Installs the Debian packages it needs
-# when run as root; otherwise prints the apt-get line to run.
+# "default"; also "asan", "windows" and "windows32"). Installs the Debian
+# packages it needs when run as root; otherwise prints the apt-get line to run.
 set -euo pipefail
 
 preset=${1:-default}
@@ -13,7 +13,11 @@ case "$preset" in
   default) ;;
   asan) packages+=(clang libclang-rt-14-dev) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
-  *) echo "unknown preset '$preset' (default, asan, windows)" >&2; exit 2 ;;
+  windows32)
+    # The 32-bit Wine comes from Debian's i386 architecture.
+    ensure_architecture i386
+    packages+=(g++-mingw-w64-i686-posix wine32:i386) ;;
+  *) echo "unknown preset '$preset' (default, asan, windows, windows32)" >&2; exit 2 ;;
 esac
 ensure_packages "${packages[@]}"
 

@@ -84,8 +84,13 @@ Resolved resolveGuarded(TestGridDataset& dataset, int level, int col, int row, u
     const std::size_t guard = 32;
     std::vector<char> bytes(size + 2 * guard, '#');
     char* out = bytes.data() + guard;
-    if (size > std::strlen(kUnchanged))
-        std::memcpy(out, kUnchanged, std::strlen(kUnchanged) + 1);
+    // Indexed copy: with a 32-bit std::size_t, GCC takes size + 2 * guard
+    // for a sum that may wrap and warns about a memcpy into `out`.
+    const std::size_t unchangedLength = std::strlen(kUnchanged);
+    if (size > unchangedLength) {
+        for (std::size_t i = 0; i <= unchangedLength; ++i)
+            bytes[guard + i] = kUnchanged[i];
+    }
     const int result = size == 1024 ? dataset.getFilename(level, col, row, out)
                                     : dataset.getFilename(level, col, row, out, size);
     for (std::size_t i = 0; i < guard; ++i) {
