@@ -1,18 +1,5 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (posix threads);
 # test programs run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
-set(KRDBM_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${KRDBM_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KRDBM_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${KRDBM_MINGW_TRIPLET}-windres)
-
-# Libraries and headers come from the MinGW sysroot only; build tools from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${KRDBM_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+set(KRDBM_MINGW_PROCESSOR x86_64)
+set(KRDBM_WINE_LOADER /usr/lib/wine/wine64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
