@@ -41,11 +41,15 @@ const int kMaxLevels = 64;
 // database (a few datasets of up to 64 levels), so that the memory a file
 // takes stays in tens of megabytes whatever it holds: the bytes read, the
 // nesting of the JSON text (a record needs 5 levels), the levels of all
-// datasets together, and the prefix the compact form repeats in every name.
+// datasets together, the prefix the compact form repeats in every name, and
+// the patterns (a host keeps each one parsed, at a few hundred bytes a
+// token, and a file name holds at most 1023 characters).
 const std::size_t kMaxFileSize = std::size_t(1) << 20;
 const int kMaxNesting = 16;
 const int kMaxLevelsInAll = 65536;
 const std::size_t kMaxNamePrefix = 64;
+const std::size_t kMaxPattern = 4096;
+const std::size_t kMaxPatternsInAll = 65536;
 
 // A field that is missing, mistyped or out of range; `path` names it.
 struct FieldError {
@@ -502,6 +506,7 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
     if (datasets.empty())
         fail("datasets", "must list at least one dataset");
     int numLevels = 0;
+    std::size_t patternsLength = 0;
     for (std::size_t i = 0; i < datasets.size(); ++i) {
         const std::string path = indexed("datasets", i);
         Held<lxGridDataset> grid = Held<lxGridDataset>::adopt(readGridDataset(datasets[i], path));
@@ -519,6 +524,11 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
         }
         if (!file.addGridDataset(grid.get(), extentValue ? &dataExtent : nullptr))
             throw std::bad_alloc();
+        patternsLength += grid->getLayout()->filenamePattern().length();
+        if (patternsLength > kMaxPatternsInAll)
+            fail(join(path, "pattern"), "the patterns up to here have " + std::to_string(patternsLength) +
+                                            " characters in all; a record file may have at most " +
+                                            std::to_string(kMaxPatternsInAll));
         numLevels += grid->getNumLevels();
         if (numLevels > kMaxLevelsInAll)
             fail(join(path, "levels"), "the datasets up to here have " + std::to_string(numLevels) +
@@ -559,8 +569,11 @@ lxGridDataset* lxRecordFileReader::readGridDataset(const Json& object, const std
     grid->fileFormat() = optionalString(object, path, "fileFormat").c_str();
 
     Held<lxLayout> layout(new lxLayout);
-    layout->filenamePattern() =
-        asNonEmptyString(require(object, path, "pattern"), join(path, "pattern")).c_str();
+    const std::string pattern = asNonEmptyString(require(object, path, "pattern"), join(path, "pattern"));
+    if (pattern.size() > kMaxPattern)
+        fail(join(path, "pattern"), "must have at most " + std::to_string(kMaxPattern) + " characters, got " +
+                                        std::to_string(pattern.size()));
+    layout->filenamePattern() = pattern.c_str();
 
     if (find(object, "coordSys")) {
         Held<lxCoordSys> coordSys = Held<lxCoordSys>::adopt(readCoordSys(object, path));

@@ -160,7 +160,23 @@ TEST_F(lxRecordFileReaderTest, AFileCannotMakeTheLoaderBuildWithoutBound)
                       R"(", "rootPath": "", "pattern": "p", "levels": {"count": 64, "columns": 0, "rows": 0},
                          "coverage": {"origin": [0, 0], "extent": [1, 1]}})";
     }
+    // Each dataset's pattern just within its own bound, 17 of them past the
+    // bound of all patterns together.
+    std::string longPatterns;
+    for (int i = 0; i < 17; ++i) {
+        longPatterns += (i ? ", " : "") + std::string("{\"name\": \"d") + std::to_string(i) +
+                        R"(", "rootPath": "", "pattern": ")" + std::string(4096, 'p') +
+                        R"(", "levels": {"count": 1, "columns": 0, "rows": 0},
+                           "coverage": {"origin": [0, 0], "extent": [1, 1]}})";
+    }
     expectErrors({
+        {"pattern longer than any file name needs",
+         records(R"({"name": "a", "rootPath": "", "pattern": ")" + std::string(4097, 'p') +
+                 R"(", "levels": {"count": 1, "columns": 1, "rows": 1}})"),
+         "datasets[0].pattern: must have at most 4096 characters, got 4097"},
+        {"patterns of all datasets together", records(longPatterns),
+         "datasets[16].pattern: the patterns up to here have 69632 characters in all; a record file may have at "
+         "most 65536"},
         {"name prefix repeated in 64 level names",
          records(R"({"name": "a", "rootPath": "", "pattern": "p", "levels": {"count": 64, "columns": 1, "rows": 0, "namePrefix": ")" +
                  std::string(65, 'x') + "\"}}"),
