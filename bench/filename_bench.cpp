@@ -124,11 +124,42 @@ void BM_NaiveResolver(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The name and first path alone (no status query), with the row from the
+// south edge (0) or from the north edge (1, "$(ROW_R)"): the north row
+// costs the same as the south one.
+void BM_CandidatePath(benchmark::State& state)
+{
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    GridSettings settings = firstDirSettings(tree);
+    if (state.range(0) == 1)
+        settings.pattern = "L%02d$(LEVEL)/R$(ROW_R)_C$(COL).$(FILEFORMAT)";
+    BenchGrid grid(BenchEnvironment::current().host(), settings);
+    if (!grid.ready()) {
+        state.SkipWithError("the grid dataset could not be configured");
+        return;
+    }
+    krDBMGridDataset& dataset = grid.dataset();
+    const std::size_t count = tree.tiles().size();
+    std::size_t i = 0;
+    char out[1024];
+    for (auto _ : state) {
+        const TileTree::Tile& tile = tree.tiles()[i];
+        if (dataset.getCandidatePath(tile.level, tile.col, tile.row, 0, out, sizeof(out)) != KR_SUCCESS) {
+            state.SkipWithError("no candidate path");
+            break;
+        }
+        benchmark::DoNotOptimize(out);
+        advance(i, count);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // In the order of the report: each floor next to what it bounds.
 BENCHMARK(BM_StatOnly);
 BENCHMARK(BM_GetFilename_FirstDirHit);
 BENCHMARK(BM_GetFilename_RootHitAfterMisses);
 BENCHMARK(BM_StatOnly_x4);
 BENCHMARK(BM_NaiveResolver);
+BENCHMARK(BM_CandidatePath)->ArgName("northRow")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -84,6 +84,17 @@ TEST_F(GridDatasetFilename, TokenValuesWithoutCoverage)
         {"$(LEVEL_R)", 9, 0, 0, "-5"},
         {"$(LEVEL_R)", INT_MIN, 0, 0, "**"},  // 2^31 + 4
         {"$(LEVEL_R)", INT_MAX, 0, 0, "-2147483643"},
+        // Level n has 2^n rows: the row counted from the north edge.
+        {"$(ROW_R)", 2, 0, 0, "3"},
+        {"$(ROW_R)", 2, 5, 3, "0"},
+        {"$(ROW_R)", 4, 0, 5, "10"},
+        {"$(ROW_R)", 0, 0, 0, "0"},
+        {"$(ROW_R)", 2, 0, 6, "-3"},  // not validated against the grid
+        {"%03d$(ROW_R)_$(ROW)", 3, 0, 1, "006_1"},
+        {"$(ROW_R)", 5, 0, 0, "**"},  // no entry for level 5
+        {"%03d$(ROW_R)", -1, 0, 0, "**"},
+        {"$(ROW_R)", 4, 0, INT_MIN, "**"},  // 15 + 2^31
+        {"$(ROW_R)", 4, 0, INT_MAX, "-2147483632"},
         {"[$(LEVELNAME)]", 0, 0, 0, "[L0]"},
         {"[$(LEVELNAME)]", 4, 0, 0, "[L4]"},
         {"[$(LEVELNAME)]", 5, 0, 0, "[]"},
@@ -129,6 +140,9 @@ TEST_F(GridDatasetFilename, PatternShapesExpandAlike)
         {"sixteen-chars-ab$(LEVEL)seventeen-chars-ab", "sixteen-chars-ab3seventeen-chars-ab"},
         {elevenTokens, elevenNames},  // 11 texts of up to 99 characters: from the lists
         {elevenTokens + "$(LEVEL)", elevenNames + "3"},
+        // "ROW_R" (8 rows at level 3): read once per name from the steps.
+        {"$(ROW_R)$(ROW_R)/%02d$(ROW)", "55/02"},
+        {elevenTokens + "$(ROW_R)", elevenNames + "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

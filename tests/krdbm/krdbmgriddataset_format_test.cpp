@@ -45,6 +45,7 @@ TEST_F(GridDatasetFormat, FormatsThatDoNotFitFallBackToTheDefault)
         {"%n$(LEVEL)", "%n", "3"},
         {"%s$(LEVEL)", "%s", "3"},
         {"%d$(DSNAME)", "%d", "elevation"},
+        {"%s$(ROW_R)", "%s", "7"},  // 8 rows at level 3, row 0
         {"%d$%d$(LEVEL)", "%d$%d", "3"},  // two conversions
         {"%*d$(LEVEL)", "%*d", "3"},
         {"%99999d$(LEVEL)", "%99999d", "3"},
@@ -121,13 +122,18 @@ TEST_F(GridDatasetFormat, FastFormatterMatchesSnprintfExhaustively)
         for (const std::string& flags : {std::string(""), std::string("0")}) {
             for (const std::string& tail : {std::string(""), std::string(".dds")}) {
                 const std::string format = "%" + flags + widthText + "d" + tail;
-                records.setPattern((format + "$(COL)").c_str());
+                // Level 0 has one row, so "ROW_R" is -row: the same value
+                // through the north row's own fast step.
+                records.setPattern((format + "$(COL)/" + format + "$(ROW_R)").c_str());
                 dataset.ParseNameFormat();
                 for (int value : values) {
                     SCOPED_TRACE(format + " with " + std::to_string(value));
+                    const int northRow = value == INT_MIN ? 0 : value;  // no row gives INT_MIN
                     char expected[64];
+                    char expectedNorth[64];
                     std::snprintf(expected, sizeof(expected), format.c_str(), value);
-                    EXPECT_EQ(expected, dataset.pathFor(0, value, 0));
+                    std::snprintf(expectedNorth, sizeof(expectedNorth), format.c_str(), northRow);
+                    EXPECT_EQ(std::string(expected) + "/" + expectedNorth, dataset.pathFor(0, value, -northRow));
                 }
             }
         }

@@ -36,6 +36,10 @@ const ParseCase kParseCases[] = {
     {"$$(LEVEL)", {"$$(LEVEL)"}, {}, {}, true},
     {"$(FOO)$(ROW)", {"$(FOO)", N}, {"%d"}, {5}, true},
     {"$(LEVEL_R)", {N}, {"%d"}, {14}, true},
+    // Appended after the twenty: every earlier token keeps its number.
+    {"$(ROW_R)", {N}, {"%d"}, {20}, true},
+    {"R%03d$(ROW_R)_$(ROW)", {"R", N, "_", N}, {"%03d", "%d"}, {20, 5}, true},
+    {"$(ROW_)$(ROW_RR)", {"$(ROW_)$(ROW_RR)"}, {}, {}, true},
     // The example pattern.
     {"L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILEFORMAT)",
      {"L", N, "/R", N, "_C", N, ".", N}, {"%02d", "%d", "%d", "%s"}, {0, 5, 4, 19}, true},
@@ -82,7 +86,8 @@ TEST(GridDatasetPattern, EveryTokenNameHasItsNumberAndDefault)
     const char* const names[] = {"LEVEL",  "NUMTEXELSX", "NUMTEXELSY", "LEVELNAME", "COL",
                                  "ROW",    "LONDEG",     "LONMIN",     "LONSEC",    "LONSEC10",
                                  "LATDEG", "LATMIN",     "LATSEC",     "LATSEC10",  "LEVEL_R",
-                                 "DSNAME", "DSTITLE",    "SWLATDEG",   "SWLONDEG",  "FILEFORMAT"};
+                                 "DSNAME", "DSTITLE",    "SWLATDEG",   "SWLONDEG",  "FILEFORMAT",
+                                 "ROW_R"};
     std::string pattern;
     for (const char* name : names)
         pattern += std::string("$(") + name + ")";
@@ -90,8 +95,8 @@ TEST(GridDatasetPattern, EveryTokenNameHasItsNumberAndDefault)
     records.setPattern(pattern.c_str());
     TestGridDataset dataset(records.grid());
     ASSERT_TRUE(dataset.ParseNameFormat());
-    ASSERT_EQ(20u, dataset.tokenEnums().size());
-    for (int k = 0; k < 20; ++k) {
+    ASSERT_EQ(21u, dataset.tokenEnums().size());
+    for (int k = 0; k < 21; ++k) {
         SCOPED_TRACE(names[k]);
         EXPECT_EQ(k, dataset.getFilenameTokenEnum(k));
         const bool text = k == 3 || k == 15 || k == 16 || k == 19;

@@ -97,7 +97,7 @@ diagnostic("no token for the column"
   [=[datasets[0].pattern: no token varies with the column ($(COL), $(LONDEG), $(LONMIN), $(LONSEC), $(LONSEC10), $(SWLONDEG)), so all tiles of a row share one file name]=])
 diagnostic("no token for the row"
   [=[terrain/$(LEVELNAME)/C%02d$(COL).$(FILEFORMAT)]=]
-  [=[datasets[0].pattern: no token varies with the row ($(ROW), $(LATDEG), $(LATMIN), $(LATSEC), $(LATSEC10), $(SWLATDEG)), so all tiles of a column share one file name]=])
+  [=[datasets[0].pattern: no token varies with the row ($(ROW), $(LATDEG), $(LATMIN), $(LATSEC), $(LATSEC10), $(SWLATDEG), $(ROW_R)), so all tiles of a column share one file name]=])
 diagnostic("no token for the level"
   [=[terrain/R%02d$(ROW)_C%02d$(COL).$(FILEFORMAT)]=]
   [=[datasets[0].pattern: no token varies with the level ($(LEVEL), $(NUMTEXELSX), $(NUMTEXELSY), $(LEVELNAME), $(LEVEL_R)), so the tiles at one column and row of every level share one file name]=])

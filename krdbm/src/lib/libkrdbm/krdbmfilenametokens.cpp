@@ -7,11 +7,11 @@ namespace {
 const char* const kNames[krDBMFilenameTokens::kNumTokens] = {
     "LEVEL",    "NUMTEXELSX", "NUMTEXELSY", "LEVELNAME", "COL",      "ROW",    "LONDEG",
     "LONMIN",   "LONSEC",     "LONSEC10",   "LATDEG",    "LATMIN",   "LATSEC", "LATSEC10",
-    "LEVEL_R",  "DSNAME",     "DSTITLE",    "SWLATDEG",  "SWLONDEG", "FILEFORMAT"};
+    "LEVEL_R",  "DSNAME",     "DSTITLE",    "SWLATDEG",  "SWLONDEG", "FILEFORMAT", "ROW_R"};
 
 const char* const kDefaultFormats[krDBMFilenameTokens::kNumTokens] = {
     "%d", "%d", "%d", "%s", "%d", "%d", "%d", "%d", "%d", "%d",
-    "%d", "%d", "%d", "%d", "%d", "%s", "%s", "%d", "%d", "%s"};
+    "%d", "%d", "%d", "%d", "%d", "%s", "%s", "%d", "%d", "%s", "%d"};
 
 bool inRange(int token)
 {

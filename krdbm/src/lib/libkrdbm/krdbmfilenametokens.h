@@ -28,6 +28,9 @@ public:
         kSwLatDeg,
         kSwLonDeg,
         kFileFormat,
+        // Appended after the original twenty, so every token keeps its
+        // number: the row counted from the north edge of the level.
+        kRowR,
         kNumTokens
     };
 

@@ -543,6 +543,8 @@ krDBMGridDataset::PatternStep krDBMGridDataset::makeStep(const char* literal, in
     if (intToken && compiled.isFastInt()) {
         step.kind = kIntStep;
         step.valueIndex = token == krDBMFilenameTokens::kLevel ? 0 : token == krDBMFilenameTokens::kCol ? 1 : 2;
+    } else if (token == krDBMFilenameTokens::kRowR && compiled.isFastInt()) {
+        step.kind = kNorthRowStep;
     } else if (token == krDBMFilenameTokens::kFileFormat && compiled.isFastText()) {
         step.kind = kFileFormatStep;
     }
@@ -585,8 +587,10 @@ void krDBMGridDataset::compileSteps()
         append(m_steps, step);
         // A token's text has fewer than kTokenCapacity characters.
         std::size_t tokenLength = kTokenCapacity - 1;
-        if (step.kind == kIntStep && step.compiled.maxFastIntLength() < tokenLength)
+        if ((step.kind == kIntStep || step.kind == kNorthRowStep) && step.compiled.maxFastIntLength() < tokenLength)
             tokenLength = step.compiled.maxFastIntLength();
+        if (step.kind == kNorthRowStep && tokenLength < 2)
+            tokenLength = 2;  // "**"
         maxLength += step.literalLength + tokenLength;
         literal = nullptr;
         ++token;
@@ -824,6 +828,9 @@ inline std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int 
     bool levelsRead = false;
     int firstLevel = 0;
     int numLevels = 0;
+    bool northRowRead = false;
+    bool northRowKnown = false;
+    long long northRowValue = 0;
     for (const PatternStep& step : m_steps) {
         if (step.fixedCopy) {
             // What lies past the piece is written over by the next piece or
@@ -837,6 +844,16 @@ inline std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int 
         int written = 0;
         if (step.kind == kIntStep) {
             written = step.compiled.writeFastInt(step.format, intValues[step.valueIndex], p, kTokenCapacity);
+        } else if (step.kind == kNorthRowStep) {
+            // Read once per name, whatever the number of "ROW_R" steps.
+            if (!northRowRead) {
+                northRowKnown = northRow(level, row, northRowValue) && northRowValue >= INT_MIN &&
+                                northRowValue <= INT_MAX;
+                northRowRead = true;
+            }
+            written = northRowKnown
+                ? step.compiled.writeFastInt(step.format, static_cast<int>(northRowValue), p, kTokenCapacity)
+                : writeStars(p, kTokenCapacity);
         } else if (step.kind == kFileFormatStep) {
             // The record's text is read on every call: it may change.
             const zuString& fileFormat = m_lxGridDataset->fileFormat();
@@ -987,6 +1004,9 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
     case krDBMFilenameTokens::kLevelR:
         value = static_cast<long long>(firstLevel) + numLevels - level - 1;
         break;
+    case krDBMFilenameTokens::kRowR:
+        known = northRow(level, row, value);
+        break;
     default:
         known = isCoordinateToken(token) && coordinateValue(token, col, row, value);
         break;
@@ -994,6 +1014,18 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
     if (!known || value < INT_MIN || value > INT_MAX)
         return writeStars(out, outSize);
     return compiled.writeInt(format, static_cast<int>(value), out, outSize);
+}
+
+// "ROW_R", the row counted from the north edge: the level's number of rows
+// - 1 - row; false when the level has no entry.
+bool krDBMGridDataset::northRow(int level, int row, long long& value) const
+{
+    int rows = 1;
+    int columns = 1;
+    if (getLevelDimensions(level, &rows, &columns) != 1)
+        return false;
+    value = static_cast<long long>(rows) - 1 - row;
+    return true;
 }
 
 // The value of a coordinate token for the tile; false when it has none.

@@ -110,8 +110,11 @@ public:
     //   - "NUMTEXELSX" / "NUMTEXELSY" for a level outside 0..30: 0;
     //   - "LEVELNAME" for a level without an entry in the level list, or an
     //     entry without a name: an empty text;
-    //   - an int value that does not fit an int ("LEVEL_R" near the ends of
-    //     the int range, the absolute value of the most negative int): "**";
+    //   - "ROW_R" (the row counted from the north edge: the level's number
+    //     of rows - 1 - row) for a level without an entry: "**";
+    //   - an int value that does not fit an int ("LEVEL_R" or "ROW_R" near
+    //     the ends of the int range, the absolute value of the most negative
+    //     int): "**";
     //   - coordinate tokens without a coverage, or for coordinates that are
     //     not finite or whose degrees do not fit an int: "**".
     // "**" is written as it is, whatever the token's format.
@@ -190,6 +193,7 @@ private:
     // steps go whenever they go.
     enum StepKind {
         kIntStep,         // LEVEL, COL or ROW with a form written without snprintf
+        kNorthRowStep,    // ROW_R with a form written without snprintf
         kFileFormatStep,  // FILEFORMAT with a form written without snprintf
         kTokenStep,       // any other token, through writeToken
         kEndStep          // no token: the literal piece only
@@ -254,6 +258,7 @@ private:
     int writeToken(int token, const char* format, const krDBMTokenFormat& compiled, int level, int col,
                    int row, int firstLevel, int numLevels, char* out, unsigned int outSize) const;
     bool coordinateValue(int token, int col, int row, long long& value) const;
+    bool northRow(int level, int row, long long& value) const;
     int makeCoordSys(lxCoordSys* record, krDBMCountedRef<krCoordSys>& result) const;
     const char* getRecordName() const;
 
