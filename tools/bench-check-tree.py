@@ -6,13 +6,15 @@ and measures the check's peak memory. Called by tools/run-benchmarks.sh.
 
 The tree is a pyramid of 1 048 575 empty tiles, levels 0 to 9 of 2^n rows by
 3 * 2^n columns, one directory per level (the last holds 786 432 tiles). A
-second record has one level of 8192 x 4096 tiles and no files; a third
+second record has one level of 8192 x 4096 tiles and no files (checked by
+listing, and with the JSON report); a third
 holds 4000 datasets of the pyramid's levels 0 to 2 (63 tiles each), checked
 in 256 threads. Each command
 runs RUNS times (default 5) after one warm-up run, with a warm cache; the
 medians of the wall time are printed, with the ratios, and the largest peak
 resident set size of each check.
 """
+import functools
 import json
 import os
 import statistics
@@ -20,7 +22,7 @@ import subprocess
 import sys
 import time
 
-tiles_program, work = sys.argv[1], sys.argv[2]
+tiles_program, work = sys.argv[1], os.path.abspath(sys.argv[2])
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
 tree = os.path.join(work, "pyramid")
 levels = [(1 << n, 3 << n) for n in range(10)]
@@ -39,16 +41,15 @@ def make_tree():
     open(marker, "w").close()
 
 
-def record(name, root, level_list, datasets=1):
+def record(name, root, level_list):
     path = os.path.join(work, name)
     with open(path, "w") as out:
         json.dump({"database": "bench", "datasets": [{
-            "name": "pyramid%d" % d, "rootPath": root, "fileFormat": "dds",
+            "name": "pyramid", "rootPath": root, "fileFormat": "dds",
             "pattern": "L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILEFORMAT)", "coordSys": "EPSG:4326",
             "firstLevel": 0,
             "levels": [{"name": "L%02d" % n, "columns": c, "rows": r} for n, (r, c) in enumerate(level_list)],
-            "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"}}
-            for d in range(datasets)]}, out)
+            "coverage": {"origin": [-180, -90], "extent": [360, 180], "coordSys": "EPSG:4326"}}]}, out)
     return path
 
 
@@ -74,24 +75,32 @@ def measure(command, shell=False, expected=0):
     return statistics.median(times), peak
 
 
+print = functools.partial(print, flush=True)
 make_tree()
 full = record("pyramid.json", tree, levels)
 empty_root = os.path.join(work, "empty")
 os.makedirs(empty_root, exist_ok=True)
 empty = record("empty.json", empty_root, [(4096, 8192)])
-many = record("many.json", tree, levels[:3], 4000)
+# Short and relative to the record's folder: record files are limited to 1 MiB.
+many = os.path.join(work, "many.json")
+with open(many, "w") as out:
+    json.dump({"database": "bench", "datasets": [{
+        "name": "p%d" % d, "rootPath": "pyramid", "fileFormat": "dds",
+        "pattern": "L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILEFORMAT)",
+        "levels": {"count": 3, "columns": 3, "rows": 1, "namePrefix": "L"},
+        "coverage": {"origin": [-180, -90], "extent": [360, 180]}} for d in range(4000)]}, out, separators=(",", ":"))
 
 results = {}
 print("\nkrdbm-tiles check on %d tiles (largest directory %d), medians of %d runs:" %
       (sum(r * c for r, c in levels), levels[-1][0] * levels[-1][1], runs))
 for name, command, shell, expected in (
         ("find", "find '%s' -type f | wc -l" % tree, True, 0),
-        ("list, 1 job", [tiles_program, "check", full, "--method", "list"], False, 0),
+        ("list, 1 job", [tiles_program, "check", full, "--method", "list", "--jobs", "1"], False, 0),
         ("list, 4 jobs", [tiles_program, "check", full, "--method", "list", "--jobs", "4"], False, 0),
-        ("stat, 1 job", [tiles_program, "check", full, "--method", "stat"], False, 0),
+        ("stat, 1 job", [tiles_program, "check", full, "--method", "stat", "--jobs", "1"], False, 0),
         ("stat, 4 jobs", [tiles_program, "check", full, "--method", "stat", "--jobs", "4"], False, 0),
-        ("8192 x 4096, no files, list", [tiles_program, "check", empty], False, 1),
-        ("8192 x 4096, no files, stat", [tiles_program, "check", empty, "--method", "stat"], False, 1),
+        ("8192 x 4096, no files, list", [tiles_program, "check", empty, "--jobs", "1"], False, 1),
+        ("8192 x 4096, no files, --json", [tiles_program, "check", empty, "--json", "--jobs", "1"], False, 1),
         ("4000 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0)):
     results[name] = measure(command, shell, expected)
     print("  %-30s %8.3f s   peak RSS %6.1f MB" % (name, results[name][0], results[name][1]))
