@@ -95,7 +95,7 @@ void checkParsedLists(TestGridDataset& dataset)
         ++formats;
     int tokens = 0;
     for (int token; (token = dataset.getFilenameTokenEnum(tokens)) != -1; ++tokens)
-        FUZZ_CHECK(token >= 0 && token < 20);
+        FUZZ_CHECK(token >= 0 && token <= 20);  // the twenty tokens, then "ROW_R" (20)
     FUZZ_CHECK(slots == formats);
     FUZZ_CHECK(formats == tokens);
     FUZZ_CHECK(dataset.getFilenameParsedString(-1) == nullptr);
