@@ -8,7 +8,7 @@ The tree is a pyramid of 1 048 575 empty tiles, levels 0 to 9 of 2^n rows by
 3 * 2^n columns, one directory per level (the last holds 786 432 tiles). A
 second record has one level of 8192 x 4096 tiles and no files (checked by
 listing, and with the JSON report); a third
-holds 4000 datasets of the pyramid's levels 0 to 2 (63 tiles each), checked
+holds 1500 datasets of the pyramid's levels 0 to 2 (63 tiles each), checked
 in 256 threads. Each command
 runs RUNS times (default 5) after one warm-up run, with a warm cache; the
 medians of the wall time are printed, with the ratios, and the largest peak
@@ -81,14 +81,15 @@ full = record("pyramid.json", tree, levels)
 empty_root = os.path.join(work, "empty")
 os.makedirs(empty_root, exist_ok=True)
 empty = record("empty.json", empty_root, [(4096, 8192)])
-# Short and relative to the record's folder: record files are limited to 1 MiB.
+# Short and relative to the record's folder: a record file holds at most
+# 1 MiB and 65 536 pattern characters in all (1500 patterns of 43).
 many = os.path.join(work, "many.json")
 with open(many, "w") as out:
     json.dump({"database": "bench", "datasets": [{
         "name": "p%d" % d, "rootPath": "pyramid", "fileFormat": "dds",
         "pattern": "L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILEFORMAT)",
         "levels": {"count": 3, "columns": 3, "rows": 1, "namePrefix": "L"},
-        "coverage": {"origin": [-180, -90], "extent": [360, 180]}} for d in range(4000)]}, out, separators=(",", ":"))
+        "coverage": {"origin": [-180, -90], "extent": [360, 180]}} for d in range(1500)]}, out, separators=(",", ":"))
 
 results = {}
 print("\nkrdbm-tiles check on %d tiles (largest directory %d), medians of %d runs:" %
@@ -101,7 +102,7 @@ for name, command, shell, expected in (
         ("stat, 4 jobs", [tiles_program, "check", full, "--method", "stat", "--jobs", "4"], False, 0),
         ("8192 x 4096, no files, list", [tiles_program, "check", empty, "--jobs", "1"], False, 1),
         ("8192 x 4096, no files, --json", [tiles_program, "check", empty, "--json", "--jobs", "1"], False, 1),
-        ("4000 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0)):
+        ("1500 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0)):
     results[name] = measure(command, shell, expected)
     print("  %-30s %8.3f s   peak RSS %6.1f MB" % (name, results[name][0], results[name][1]))
 # find counts the marker file too; the difference does not show at this size.

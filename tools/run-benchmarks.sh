@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds the bench preset (optimised, into build/bench), runs
-# krdbm_bench (ten repetitions of each benchmark, interleaved in random order
-# so that a change of load on the machine favours none; medians reported),
+# krdbm_bench (twenty repetitions of each benchmark, interleaved in random order
+# so that a change of load on the machine favours none; medians reported:
+# on a virtual machine one status query's time varies by 10 to 20 % from one
+# repetition to the next),
 # and prints the ratios of tile filename resolution to its floor, the bare
 # status queries, and of the check's two methods and thread counts, from
 # that same run. Then times `krdbm-tiles check` against
@@ -47,7 +49,7 @@ bench=build/bench/bin/krdbm_bench
 echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), kernel $(uname -r)"
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$bench" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+"$bench" --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json "$@"
 

@@ -1,5 +1,6 @@
 #include "DirectoryListing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +11,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #endif
 
 namespace tiles {
@@ -108,13 +113,90 @@ DirectoryListing DirectoryListing::read(const std::string& directory)
     if (error != ERROR_NO_MORE_FILES)
         return DirectoryListing();
 #else
-    DIR* stream = opendir(directory.empty() ? "." : directory.c_str());
+    std::string first;
+    if (!listing.readEntries(directory.empty() ? "." : directory.c_str(), first))
+        return listing;
+    // A directory that can be read but not searched answers the listing but
+    // refuses every status query inside it; its tiles are asked one by one.
+    if (!first.empty()) {
+        std::string path = directory;
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += first;
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 && errno == EACCES)
+            return DirectoryListing();
+    }
+#endif
+    if (listing.m_textSize >= std::numeric_limits<std::uint32_t>::max())
+        return DirectoryListing();
+    listing.index();
+    listing.m_status = kListed;
+    return listing;
+}
+
+void DirectoryListing::add(const char* name, std::size_t length, bool link)
+{
+    // The text grows by doubling and is written in place: one append call
+    // per part of a name cost more than the name's copy.
+    const std::size_t needed = m_textSize + length + 2;
+    if (needed > m_text.size())
+        m_text.resize(std::max(needed, 2 * m_text.size() + 4096));
+    char* out = &m_text[m_textSize];
+    out[0] = link ? 'L' : 'E';
+    std::memcpy(out + 1, name, length);
+    out[length + 1] = '\0';
+    m_textSize = needed;
+    ++m_numNames;
+}
+
+#if !defined(_WIN32)
+bool DirectoryListing::readEntries(const char* directory, std::string& first)
+{
+#if defined(__linux__)
+    // The kernel's records are read in large blocks straight into a buffer
+    // (getdents64): no library call per name. Each record is its 8-byte
+    // inode and offset, its 2-byte length, its type byte and its name.
+    const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            m_status = kAbsent;
+        return false;
+    }
+    const std::size_t kNameOffset = 19;
+    alignas(8) char block[65536];
+    for (;;) {
+        const ssize_t got = getdents64(fd, block, sizeof block);
+        if (got <= 0) {
+            close(fd);
+            if (got == 0)
+                return true;
+            *this = DirectoryListing();
+            return false;
+        }
+        for (std::size_t at = 0; at + kNameOffset < static_cast<std::size_t>(got);) {
+            unsigned short recordLength;
+            std::memcpy(&recordLength, block + at + 16, sizeof recordLength);
+            if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
+                break;
+            const unsigned char type = static_cast<unsigned char>(block[at + 18]);
+            const char* name = block + at + kNameOffset;
+            const std::size_t length = strnlen(name, recordLength - kNameOffset);
+            at += recordLength;
+            if (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))
+                continue;
+            add(name, length, type == DT_LNK || type == DT_UNKNOWN);
+            if (first.empty())
+                first.assign(name, length);
+        }
+    }
+#else
+    DIR* stream = opendir(directory);
     if (!stream) {
         if (errno == ENOENT)
-            listing.m_status = kAbsent;
-        return listing;
+            m_status = kAbsent;
+        return false;
     }
-    std::string first;
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(stream);
@@ -129,43 +211,24 @@ DirectoryListing DirectoryListing::read(const std::string& directory)
 #else
         const bool link = true;
 #endif
-        listing.add(name, length, link);
+        add(name, length, link);
         if (first.empty())
             first.assign(name, length);
     }
     const int error = errno;
     closedir(stream);
-    if (error != 0)
-        return DirectoryListing();
-    // A directory that can be read but not searched answers the listing but
-    // refuses every status query inside it; its tiles are asked one by one.
-    if (!first.empty()) {
-        std::string path = directory;
-        if (!path.empty() && path.back() != '/')
-            path += '/';
-        path += first;
-        struct stat status;
-        if (lstat(path.c_str(), &status) != 0 && errno == EACCES)
-            return DirectoryListing();
+    if (error != 0) {
+        *this = DirectoryListing();
+        return false;
     }
+    return true;
 #endif
-    if (listing.m_text.size() >= std::numeric_limits<std::uint32_t>::max())
-        return DirectoryListing();
-    listing.index();
-    listing.m_status = kListed;
-    return listing;
 }
-
-void DirectoryListing::add(const char* name, std::size_t length, bool link)
-{
-    m_text += link ? 'L' : 'E';
-    m_text.append(name, length);
-    m_text += '\0';
-    ++m_numNames;
-}
+#endif
 
 void DirectoryListing::index()
 {
+    m_text.resize(m_textSize);
     m_text.shrink_to_fit();
     std::size_t size = 16;
     while (size < 2 * m_numNames)

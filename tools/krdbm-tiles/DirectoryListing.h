@@ -44,12 +44,19 @@ public:
 private:
     DirectoryListing() = default;
     void add(const char* name, std::size_t length, bool toConfirm);
+#if !defined(_WIN32)
+    // Adds the names of `directory`; false (the listing left absent or
+    // unlistable) when it cannot be read to its end. `first` gets the first name.
+    bool readEntries(const char* directory, std::string& first);
+#endif
     void index();
     Answer answerAt(std::uint64_t slot) const;
 
     Status m_status = kUnlistable;
     // Per name: one kind byte ('E' entry, 'L' link), the name, a NUL.
     std::string m_text;
+    // The bytes of m_text in use while names are added.
+    std::size_t m_textSize = 0;
     // 0 for an empty slot, else the name's offset in m_text + 1 (low 32
     // bits) and the high half of its hash.
     std::vector<std::uint64_t> m_slots;

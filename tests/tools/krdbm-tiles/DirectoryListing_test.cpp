@@ -70,15 +70,16 @@ TEST(DirectoryListing, DirectoriesThatAreNotThereOrNotDirectories)
     EXPECT_EQ(DirectoryListing::kUnlistable, DirectoryListing::read(dir.path() + "/file.dds").status());
 }
 
+// More names than the kernel hands out in one read of the directory.
 TEST(DirectoryListing, BatchedLookupsAnswerAsSingleOnes)
 {
     TempDir dir;
-    for (int i = 0; i < 3000; i += 2)
+    for (int i = 0; i < 6000; i += 2)
         dir.makeFile("tiles/R" + std::to_string(i / 50) + "_C" + std::to_string(i % 50) + ".dds");
     const DirectoryListing listing = DirectoryListing::read(dir.path() + "/tiles");
-    ASSERT_EQ(1500u, listing.numNames());
+    ASSERT_EQ(3000u, listing.numNames());
     std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 6000; ++i)
         names.push_back("R" + std::to_string(i / 50) + "_C" + std::to_string(i % 50) + ".dds");
     for (std::size_t start = 0; start < names.size(); start += DirectoryListing::kMaxBatch - 3) {
         const std::size_t count = std::min<std::size_t>(DirectoryListing::kMaxBatch, names.size() - start);
