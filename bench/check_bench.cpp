@@ -1,67 +1,136 @@
 // The check job as krdbm-tiles runs it: every tile of a generated pyramid
 // checked by the tool's engine (TileChecker), with each method, in one and
-// four threads, on both layouts of the pyramid.
+// four threads, on both layouts of the pyramid; and the ratios the listing
+// method is held to, each from alternating turns of its two ways.
 #include "CheckReport.h"
 #include "HostGridDataset.h"
 #include "TileChecker.h"
 #include "benchenvironment.h"
 #include "benchgrid.h"
 #include "krdbmdefs.h"
+#include "pairedturns.h"
 #include "pyramid.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
+// The state of a fresh check of `pyramid`: the report's levels with clear sets.
+tiles::CheckReport freshReport(const Pyramid& pyramid)
+{
+    tiles::CheckReport report;
+    report.datasets.emplace_back();
+    for (std::size_t level = 0; level < pyramid.levels().size(); ++level) {
+        tiles::LevelCheck check;
+        check.level = static_cast<int>(level);
+        check.rows = pyramid.levels()[level].first;
+        check.columns = pyramid.levels()[level].second;
+        check.found = tiles::TileBitset(check.numTiles());
+        report.datasets[0].levels.push_back(std::move(check));
+    }
+    return report;
+}
+
+// A check of the pyramid of `layout`, ready to run: its grid dataset
+// configured as the tool configures it.
+class PyramidCheck {
+public:
+    explicit PyramidCheck(Pyramid::Layout layout) : m_pyramid(BenchEnvironment::current().pyramid(layout)) {}
+
+    // Empty when the check can run, else why not.
+    const char* setUp()
+    {
+        if (!m_pyramid.ready())
+            return "the pyramid could not be made";
+        GridSettings settings;
+        settings.pattern = m_pyramid.pattern();
+        settings.levels = m_pyramid.levels();
+        settings.rootPath = m_pyramid.directory();
+        m_grid.reset(new BenchGrid(BenchEnvironment::current().host(), settings));
+        if (!m_grid->ready())
+            return "the grid dataset could not be configured";
+        m_dataset.reset(new tiles::HostGridDataset(m_grid->records().grid()));
+        if (m_dataset->preConfigure() != KR_SUCCESS)
+            return "the host's grid dataset could not be configured";
+        return "";
+    }
+
+    // Runs the check on `report` (from freshReport); false when a tile was
+    // not found.
+    bool run(tiles::CheckReport& report, tiles::CheckMethod method, int jobs) const
+    {
+        const std::vector<const tiles::HostGridDataset*> datasets{m_dataset.get()};
+        tiles::TileChecker::Options options;
+        options.method = method;
+        options.jobs = jobs;
+        tiles::TileChecker::run(datasets, report, options);
+        return report.numFound() == static_cast<tiles::TileCount>(m_pyramid.numTiles());
+    }
+
+    const Pyramid& pyramid() const { return m_pyramid; }
+
+private:
+    const Pyramid& m_pyramid;
+    std::unique_ptr<BenchGrid> m_grid;
+    std::unique_ptr<tiles::HostGridDataset> m_dataset;
+};
+
 void BM_CheckPyramid(benchmark::State& state, tiles::CheckMethod method, Pyramid::Layout layout)
 {
-    const Pyramid& pyramid = BenchEnvironment::current().pyramid(layout);
-    if (!pyramid.ready()) {
-        state.SkipWithError("the pyramid could not be made");
+    PyramidCheck check(layout);
+    const char* error = check.setUp();
+    if (*error) {
+        state.SkipWithError(error);
         return;
     }
-    GridSettings settings;
-    settings.pattern = pyramid.pattern();
-    settings.levels = pyramid.levels();
-    settings.rootPath = pyramid.directory();
-    BenchGrid grid(BenchEnvironment::current().host(), settings);
-    if (!grid.ready()) {
-        state.SkipWithError("the grid dataset could not be configured");
-        return;
-    }
-    tiles::HostGridDataset dataset(grid.records().grid());
-    if (dataset.preConfigure() != KR_SUCCESS) {
-        state.SkipWithError("the host's grid dataset could not be configured");
-        return;
-    }
-    const std::vector<const tiles::HostGridDataset*> datasets{&dataset};
-    tiles::TileChecker::Options options;
-    options.method = method;
-    options.jobs = static_cast<int>(state.range(0));
-
+    const int jobs = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        // The state of a fresh check: the report's levels with clear sets.
         state.PauseTiming();
-        tiles::CheckReport report;
-        report.datasets.emplace_back();
-        for (std::size_t level = 0; level < pyramid.levels().size(); ++level) {
-            tiles::LevelCheck check;
-            check.level = static_cast<int>(level);
-            check.rows = pyramid.levels()[level].first;
-            check.columns = pyramid.levels()[level].second;
-            check.found = tiles::TileBitset(check.numTiles());
-            report.datasets[0].levels.push_back(std::move(check));
-        }
+        tiles::CheckReport report = freshReport(check.pyramid());
         state.ResumeTiming();
-        tiles::TileChecker::run(datasets, report, options);
-        if (report.numFound() != static_cast<tiles::TileCount>(pyramid.numTiles())) {
+        if (!check.run(report, method, jobs)) {
             state.SkipWithError("some tiles were not found");
             break;
         }
     }
-    state.SetItemsProcessed(state.iterations() * pyramid.numTiles());
+    state.SetItemsProcessed(state.iterations() * check.pyramid().numTiles());
+}
+
+// Two ways of checking one pyramid in alternating turns, a whole check each;
+// the counter "ratio" is the first way's time over the second's. Used for
+// the methods at one job; thread counts are compared from BM_CheckPyramid's
+// runs instead, since a run in four threads straight after one in a single
+// thread is slower than one after another four-thread run.
+struct CheckWay {
+    tiles::CheckMethod method;
+    int jobs;
+};
+void BM_CheckRatio(benchmark::State& state, Pyramid::Layout layout, CheckWay first, CheckWay second)
+{
+    PyramidCheck check(layout);
+    const char* error = check.setUp();
+    if (*error) {
+        state.SkipWithError(error);
+        return;
+    }
+    tiles::CheckReport firstReport;
+    tiles::CheckReport secondReport;
+    bool allFound = true;
+    PairedTurns turns(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        firstReport = freshReport(check.pyramid());
+        secondReport = freshReport(check.pyramid());
+        state.ResumeTiming();
+        turns.turn([&] { allFound &= check.run(firstReport, first.method, first.jobs); },
+                   [&] { allFound &= check.run(secondReport, second.method, second.jobs); });
+    }
+    if (!allFound)
+        state.SkipWithError("some tiles were not found");
+    turns.report("ratio");
 }
 
 const tiles::CheckMethod kList = tiles::CheckMethod::kList;
@@ -74,5 +143,12 @@ BENCHMARK_CAPTURE(BM_CheckPyramid, list_flat, kList, Pyramid::kLevelDirectories)
     ->ArgName("jobs")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CheckPyramid, stat_flat, kStat, Pyramid::kLevelDirectories)
     ->ArgName("jobs")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const CheckWay kStatOneJob{kStat, 1};
+const CheckWay kListOneJob{kList, 1};
+BENCHMARK_CAPTURE(BM_CheckRatio, stat_over_list_rows, Pyramid::kRowDirectories, kStatOneJob, kListOneJob)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckRatio, stat_over_list_flat, Pyramid::kLevelDirectories, kStatOneJob, kListOneJob)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

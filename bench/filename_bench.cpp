@@ -4,12 +4,14 @@
 #include "benchgrid.h"
 #include "krdbmdefs.h"
 #include "naiveresolver.h"
+#include "pairedturns.h"
 #include "tiletree.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -105,6 +107,61 @@ void BM_GetFilename_RootHitAfterMisses(benchmark::State& state)
     runGetFilename(state, rootAfterMissesSettings(BenchEnvironment::current().tileTree()));
 }
 
+// getFilename and the bare status queries of the same tiles in alternating
+// turns of kTurn tiles; the counter "ratio" is getFilename's time over the
+// queries'. Argument 0: each tile is found in the first directory (one query);
+// 1: in the root after three empty search directories (four queries).
+void BM_GetFilenameOverStat(benchmark::State& state)
+{
+    const std::size_t kTurn = 256;
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    const bool afterMisses = state.range(0) == 1;
+    BenchGrid grid(BenchEnvironment::current().host(),
+                   afterMisses ? rootAfterMissesSettings(tree) : firstDirSettings(tree));
+    if (!grid.ready()) {
+        state.SkipWithError("the grid dataset could not be configured");
+        return;
+    }
+    krDBMGridDataset& dataset = grid.dataset();
+    const std::size_t count = tree.tiles().size();
+    std::size_t first = 0;
+    bool allFound = true;
+    char out[1024];
+    const auto resolve = [&] {
+        std::size_t i = first;
+        for (std::size_t n = 0; n < kTurn; ++n, advance(i, count)) {
+            const TileTree::Tile& tile = tree.tiles()[i];
+            allFound &= dataset.getFilename(tile.level, tile.col, tile.row, out, sizeof(out)) == KR_SUCCESS;
+            benchmark::DoNotOptimize(out);
+        }
+    };
+    const auto query = [&] {
+        std::size_t i = first;
+        for (std::size_t n = 0; n < kTurn; ++n, advance(i, count)) {
+            struct stat status;
+            int found = 0;
+            if (afterMisses) {
+                for (int miss = 0; miss < 3; ++miss)
+                    found += stat(tree.missPath(i, miss), &status) == 0;
+                found += stat(tree.rootPath(i), &status) == 0;
+            } else {
+                found += stat(tree.hitPath(i), &status) == 0;
+            }
+            benchmark::DoNotOptimize(found);
+        }
+    };
+    PairedTurns turns(state);
+    for (auto _ : state) {
+        turns.turn(resolve, query);
+        for (std::size_t n = 0; n < kTurn; ++n)
+            advance(first, count);
+    }
+    if (!allFound)
+        state.SkipWithError("a tile was not found");
+    turns.report("ratio");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kTurn));
+}
+
 void BM_NaiveResolver(benchmark::State& state)
 {
     const TileTree& tree = BenchEnvironment::current().tileTree();
@@ -159,6 +216,7 @@ BENCHMARK(BM_StatOnly);
 BENCHMARK(BM_GetFilename_FirstDirHit);
 BENCHMARK(BM_GetFilename_RootHitAfterMisses);
 BENCHMARK(BM_StatOnly_x4);
+BENCHMARK(BM_GetFilenameOverStat)->ArgName("afterMisses")->Arg(0)->Arg(1);
 BENCHMARK(BM_NaiveResolver);
 BENCHMARK(BM_CandidatePath)->ArgName("northRow")->Arg(0)->Arg(1);
 

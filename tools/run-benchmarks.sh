@@ -5,8 +5,10 @@
 # on a virtual machine one status query's time varies by 10 to 20 % from one
 # repetition to the next),
 # and prints the ratios of tile filename resolution to its floor, the bare
-# status queries, and of the check's two methods and thread counts, from
-# that same run. Then times `krdbm-tiles check` against
+# status queries, and of the check's two methods (each also timed in
+# alternating turns inside one benchmark, which a drift of the machine's
+# speed does not sway) and thread counts, from that same run. Then times
+# `krdbm-tiles check` against
 # `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
 # the check's peak memory (tools/bench-check-tree.py; the tree is made once
 # in build/bench/check-tree and kept for later runs). Installs the Debian packages it needs when run as root; otherwise
@@ -61,7 +63,14 @@ def ns(name):
     r = median[name]
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[r["time_unit"]]
     return r["real_time"] * scale
-print("\nMedians of real time per call, and the ratios from this run:")
+print("\nRatios timed in alternating turns inside one benchmark (medians of the repetitions):")
+for name, what in (("BM_GetFilenameOverStat/afterMisses:0", "getFilename / status query, first-directory hit"),
+                   ("BM_GetFilenameOverStat/afterMisses:1", "getFilename / 4 status queries, root hit after 3 misses"),
+                   ("BM_CheckRatio/stat_over_list_rows/real_time", "check stat / list, 1 job, one directory per row"),
+                   ("BM_CheckRatio/stat_over_list_flat/real_time", "check stat / list, 1 job, one directory per level")):
+    if name in median and "ratio" in median[name]:
+        print(f"  {what}: {median[name]['ratio']:.3f}")
+print("\nMedians of real time per call, and the ratios of separate benchmarks:")
 for a, b in (("BM_GetFilename_FirstDirHit", "BM_StatOnly"),
              ("BM_GetFilename_RootHitAfterMisses", "BM_StatOnly_x4"),
              ("BM_NaiveResolver", "BM_GetFilename_FirstDirHit"),
