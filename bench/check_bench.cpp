@@ -100,10 +100,7 @@ void BM_CheckPyramid(benchmark::State& state, tiles::CheckMethod method, Pyramid
 }
 
 // Two ways of checking one pyramid in alternating turns, a whole check each;
-// the counter "ratio" is the first way's time over the second's. Used for
-// the methods at one job; thread counts are compared from BM_CheckPyramid's
-// runs instead, since a run in four threads straight after one in a single
-// thread is slower than one after another four-thread run.
+// the counter "ratio" is the first way's time over the second's.
 struct CheckWay {
     tiles::CheckMethod method;
     int jobs;
@@ -116,18 +113,19 @@ void BM_CheckRatio(benchmark::State& state, Pyramid::Layout layout, CheckWay fir
         state.SkipWithError(error);
         return;
     }
-    tiles::CheckReport firstReport;
-    tiles::CheckReport secondReport;
     bool allFound = true;
+    // Each check starts from a fresh report; making it (microseconds) is
+    // timed with the check.
+    tiles::CheckReport report;
+    const auto checkWith = [&](const CheckWay way) {
+        return [&, way] {
+            report = freshReport(check.pyramid());
+            allFound &= check.run(report, way.method, way.jobs);
+        };
+    };
     PairedTurns turns(state);
-    for (auto _ : state) {
-        state.PauseTiming();
-        firstReport = freshReport(check.pyramid());
-        secondReport = freshReport(check.pyramid());
-        state.ResumeTiming();
-        turns.turn([&] { allFound &= check.run(firstReport, first.method, first.jobs); },
-                   [&] { allFound &= check.run(secondReport, second.method, second.jobs); });
-    }
+    for (auto _ : state)
+        turns.turn(checkWith(first), checkWith(second));
     if (!allFound)
         state.SkipWithError("some tiles were not found");
     turns.report("ratio");
@@ -146,9 +144,12 @@ BENCHMARK_CAPTURE(BM_CheckPyramid, stat_flat, kStat, Pyramid::kLevelDirectories)
 
 const CheckWay kStatOneJob{kStat, 1};
 const CheckWay kListOneJob{kList, 1};
+const CheckWay kListFourJobs{kList, 4};
 BENCHMARK_CAPTURE(BM_CheckRatio, stat_over_list_rows, Pyramid::kRowDirectories, kStatOneJob, kListOneJob)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CheckRatio, stat_over_list_flat, Pyramid::kLevelDirectories, kStatOneJob, kListOneJob)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_CheckRatio, jobs1_over_jobs4_rows, Pyramid::kRowDirectories, kListOneJob, kListFourJobs)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

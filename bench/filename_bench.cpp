@@ -107,9 +107,10 @@ void BM_GetFilename_RootHitAfterMisses(benchmark::State& state)
     runGetFilename(state, rootAfterMissesSettings(BenchEnvironment::current().tileTree()));
 }
 
-// getFilename and the bare status queries of the same tiles in alternating
-// turns of kTurn tiles; the counter "ratio" is getFilename's time over the
-// queries'. Argument 0: each tile is found in the first directory (one query);
+// getFilename and the bare status queries in alternating turns of kTurn
+// tiles, each turn on the tiles after the last turn's, so that both sides
+// go round the same tiles alike; the counter "ratio" is getFilename's time
+// over the queries'. Argument 0: each tile is found in the first directory (one query);
 // 1: in the root after three empty search directories (four queries).
 void BM_GetFilenameOverStat(benchmark::State& state)
 {
@@ -134,6 +135,7 @@ void BM_GetFilenameOverStat(benchmark::State& state)
             allFound &= dataset.getFilename(tile.level, tile.col, tile.row, out, sizeof(out)) == KR_SUCCESS;
             benchmark::DoNotOptimize(out);
         }
+        first = i;
     };
     const auto query = [&] {
         std::size_t i = first;
@@ -149,13 +151,11 @@ void BM_GetFilenameOverStat(benchmark::State& state)
             }
             benchmark::DoNotOptimize(found);
         }
+        first = i;
     };
     PairedTurns turns(state);
-    for (auto _ : state) {
+    for (auto _ : state)
         turns.turn(resolve, query);
-        for (std::size_t n = 0; n < kTurn; ++n)
-            advance(first, count);
-    }
     if (!allFound)
         state.SkipWithError("a tile was not found");
     turns.report("ratio");

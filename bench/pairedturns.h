@@ -8,26 +8,23 @@
 // Two pieces of work timed in alternating turns inside one benchmark, their
 // ratio reported as a counter. A virtual machine's speed drifts by 10 to
 // 20 % over seconds, so two benchmarks run one after the other can differ by
-// that much for no reason of their own; turns of a few milliseconds see the
-// same drift, and the ratio of their sums keeps little of it. The turns swap
-// order each iteration, so that neither always runs on what the other left
-// in the caches.
+// that much for no reason of their own; turns run close together see the
+// same drift, and the ratio of their sums keeps little of it. Each call runs
+// the turns in the order first, second, second, first: neither always runs
+// on what the other left behind, and a steady drift weighs on both alike,
+// however few iterations a repetition has.
 class PairedTurns {
 public:
     explicit PairedTurns(benchmark::State& state) : m_state(state) {}
 
-    // One turn of each; call once per benchmark iteration.
+    // Two turns of each; call once per benchmark iteration.
     template <class First, class Second>
     void turn(First&& first, Second&& second)
     {
-        if (m_swap) {
-            m_secondTime += timed(second);
-            m_firstTime += timed(first);
-        } else {
-            m_firstTime += timed(first);
-            m_secondTime += timed(second);
-        }
-        m_swap = !m_swap;
+        m_firstTime += timed(first);
+        m_secondTime += timed(second);
+        m_secondTime += timed(second);
+        m_firstTime += timed(first);
     }
 
     // Sets the counter `name` to the first work's time over the second's.
@@ -51,7 +48,6 @@ private:
     benchmark::State& m_state;
     Clock::duration m_firstTime{};
     Clock::duration m_secondTime{};
-    bool m_swap = false;
 };
 
 #endif

@@ -7,12 +7,12 @@ and measures the check's peak memory. Called by tools/run-benchmarks.sh.
 The tree is a pyramid of 1 048 575 empty tiles, levels 0 to 9 of 2^n rows by
 3 * 2^n columns, one directory per level (the last holds 786 432 tiles). A
 second record has one level of 8192 x 4096 tiles and no files (checked by
-listing, and with the JSON report); a third
-holds 1500 datasets of the pyramid's levels 0 to 2 (63 tiles each), checked
-in 256 threads. Each command
-runs RUNS times (default 5) after one warm-up run, with a warm cache; the
-medians of the wall time are printed, with the ratios, and the largest peak
-resident set size of each check.
+listing, and with the JSON report); a third holds 1500 datasets of the
+pyramid's levels 0 to 2 (63 tiles each), checked in 256 threads. The
+commands run in RUNS rounds (default 5) after one warm-up round, each round
+running every command once, with a warm cache; the medians of the wall time
+are printed, with the ratios, and the largest peak resident set size of each
+check.
 """
 import functools
 import json
@@ -63,17 +63,22 @@ def run(command, shell=False):
     return elapsed, usage.ru_maxrss / 1024.0, code
 
 
-def measure(command, shell=False, expected=0):
-    run(command, shell)
-    times, peak = [], 0.0
-    for _ in range(runs):
-        elapsed, rss, code = run(command, shell)
-        if code != expected:
-            sys.exit("%s: exit code %d, expected %d" % (command, code, expected))
-        times.append(elapsed)
-        peak = max(peak, rss)
-    return statistics.median(times), peak
-
+def measure(commands):
+    """Median wall time and largest peak RSS of each (name, command, shell,
+    expected exit code): one warm-up run each, then RUNS rounds that run
+    every command once, so that a drift of the machine's speed weighs on
+    all of them alike."""
+    times = {name: [] for name, _, _, _ in commands}
+    peaks = {name: 0.0 for name, _, _, _ in commands}
+    for round_number in range(runs + 1):
+        for name, command, shell, expected in commands:
+            elapsed, rss, code = run(command, shell)
+            if code != expected:
+                sys.exit("%s: exit code %d, expected %d" % (command, code, expected))
+            if round_number > 0:
+                times[name].append(elapsed)
+                peaks[name] = max(peaks[name], rss)
+    return {name: (statistics.median(times[name]), peaks[name]) for name in times}
 
 print = functools.partial(print, flush=True)
 make_tree()
@@ -91,10 +96,9 @@ with open(many, "w") as out:
         "levels": {"count": 3, "columns": 3, "rows": 1, "namePrefix": "L"},
         "coverage": {"origin": [-180, -90], "extent": [360, 180]}} for d in range(1500)]}, out, separators=(",", ":"))
 
-results = {}
 print("\nkrdbm-tiles check on %d tiles (largest directory %d), medians of %d runs:" %
       (sum(r * c for r, c in levels), levels[-1][0] * levels[-1][1], runs))
-for name, command, shell, expected in (
+commands = (
         ("find", "find '%s' -type f | wc -l" % tree, True, 0),
         ("list, 1 job", [tiles_program, "check", full, "--method", "list", "--jobs", "1"], False, 0),
         ("list, 4 jobs", [tiles_program, "check", full, "--method", "list", "--jobs", "4"], False, 0),
@@ -102,10 +106,11 @@ for name, command, shell, expected in (
         ("stat, 4 jobs", [tiles_program, "check", full, "--method", "stat", "--jobs", "4"], False, 0),
         ("8192 x 4096, no files, list", [tiles_program, "check", empty, "--jobs", "1"], False, 1),
         ("8192 x 4096, no files, --json", [tiles_program, "check", empty, "--json", "--jobs", "1"], False, 1),
-        ("1500 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0)):
-    results[name] = measure(command, shell, expected)
+        ("1500 datasets, 256 jobs", [tiles_program, "check", many, "--jobs", "256"], False, 0))
+results = measure(commands)
+for name, _, _, _ in commands:
     print("  %-30s %8.3f s   peak RSS %6.1f MB" % (name, results[name][0], results[name][1]))
 # find counts the marker file too; the difference does not show at this size.
 print("Ratios:")
 for a, b in (("list, 1 job", "find"), ("stat, 1 job", "list, 1 job"), ("stat, 1 job", "find")):
-    print("  %s / %s = %.2f" % (a, b, results[a][0] / results[b][0]))
+    print("  %s / %s = %.3f" % (a, b, results[a][0] / results[b][0]))

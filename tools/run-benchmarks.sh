@@ -5,9 +5,9 @@
 # on a virtual machine one status query's time varies by 10 to 20 % from one
 # repetition to the next),
 # and prints the ratios of tile filename resolution to its floor, the bare
-# status queries, and of the check's two methods (each also timed in
-# alternating turns inside one benchmark, which a drift of the machine's
-# speed does not sway) and thread counts, from that same run. Then times
+# status queries, and of the check's two methods and thread counts (each
+# also timed in alternating turns inside one benchmark, which a drift of the
+# machine's speed does not sway), from that same run. Then times
 # `krdbm-tiles check` against
 # `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
 # the check's peak memory (tools/bench-check-tree.py; the tree is made once
@@ -67,7 +67,8 @@ print("\nRatios timed in alternating turns inside one benchmark (medians of the 
 for name, what in (("BM_GetFilenameOverStat/afterMisses:0", "getFilename / status query, first-directory hit"),
                    ("BM_GetFilenameOverStat/afterMisses:1", "getFilename / 4 status queries, root hit after 3 misses"),
                    ("BM_CheckRatio/stat_over_list_rows/real_time", "check stat / list, 1 job, one directory per row"),
-                   ("BM_CheckRatio/stat_over_list_flat/real_time", "check stat / list, 1 job, one directory per level")):
+                   ("BM_CheckRatio/stat_over_list_flat/real_time", "check stat / list, 1 job, one directory per level"),
+                   ("BM_CheckRatio/jobs1_over_jobs4_rows/real_time", "check list, 1 job / 4 jobs, one directory per row")):
     if name in median and "ratio" in median[name]:
         print(f"  {what}: {median[name]['ratio']:.3f}")
 print("\nMedians of real time per call, and the ratios of separate benchmarks:")
