@@ -73,7 +73,12 @@ void BM_StatOnly_x4(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void runGetFilename(benchmark::State& state, const GridSettings& settings)
+// `resolve(dataset, tile, out, size)` for one tile after the other, round
+// the tree; a result other than KR_SUCCESS stops the benchmark with
+// `failure`. A template, so that the call inlines into the loop as a direct
+// call would.
+template <class Resolve>
+void runOverTiles(benchmark::State& state, const GridSettings& settings, const char* failure, Resolve resolve)
 {
     const TileTree& tree = BenchEnvironment::current().tileTree();
     BenchGrid grid(BenchEnvironment::current().host(), settings);
@@ -86,15 +91,22 @@ void runGetFilename(benchmark::State& state, const GridSettings& settings)
     std::size_t i = 0;
     char out[1024];
     for (auto _ : state) {
-        const TileTree::Tile& tile = tree.tiles()[i];
-        if (dataset.getFilename(tile.level, tile.col, tile.row, out, sizeof(out)) != KR_SUCCESS) {
-            state.SkipWithError("a tile was not found");
+        if (resolve(dataset, tree.tiles()[i], out, static_cast<unsigned int>(sizeof(out))) != KR_SUCCESS) {
+            state.SkipWithError(failure);
             break;
         }
         benchmark::DoNotOptimize(out);
         advance(i, count);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void runGetFilename(benchmark::State& state, const GridSettings& settings)
+{
+    runOverTiles(state, settings, "a tile was not found",
+                 [](krDBMGridDataset& dataset, const TileTree::Tile& tile, char* out, unsigned int size) {
+                     return dataset.getFilename(tile.level, tile.col, tile.row, out, size);
+                 });
 }
 
 void BM_GetFilename_FirstDirHit(benchmark::State& state)
@@ -186,29 +198,13 @@ void BM_NaiveResolver(benchmark::State& state)
 // costs the same as the south one.
 void BM_CandidatePath(benchmark::State& state)
 {
-    const TileTree& tree = BenchEnvironment::current().tileTree();
-    GridSettings settings = firstDirSettings(tree);
+    GridSettings settings = firstDirSettings(BenchEnvironment::current().tileTree());
     if (state.range(0) == 1)
         settings.pattern = "L%02d$(LEVEL)/R$(ROW_R)_C$(COL).$(FILEFORMAT)";
-    BenchGrid grid(BenchEnvironment::current().host(), settings);
-    if (!grid.ready()) {
-        state.SkipWithError("the grid dataset could not be configured");
-        return;
-    }
-    krDBMGridDataset& dataset = grid.dataset();
-    const std::size_t count = tree.tiles().size();
-    std::size_t i = 0;
-    char out[1024];
-    for (auto _ : state) {
-        const TileTree::Tile& tile = tree.tiles()[i];
-        if (dataset.getCandidatePath(tile.level, tile.col, tile.row, 0, out, sizeof(out)) != KR_SUCCESS) {
-            state.SkipWithError("no candidate path");
-            break;
-        }
-        benchmark::DoNotOptimize(out);
-        advance(i, count);
-    }
-    state.SetItemsProcessed(state.iterations());
+    runOverTiles(state, settings, "no candidate path",
+                 [](krDBMGridDataset& dataset, const TileTree::Tile& tile, char* out, unsigned int size) {
+                     return dataset.getCandidatePath(tile.level, tile.col, tile.row, 0, out, size);
+                 });
 }
 
 // In the order of the report: each floor next to what it bounds.

@@ -153,6 +153,13 @@ void DirectoryListing::add(const char* name, std::size_t length, bool link)
 #if !defined(_WIN32)
 bool DirectoryListing::readEntries(const char* directory, std::string& first)
 {
+    const auto take = [&](const char* name, std::size_t length, bool link) {
+        if (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))
+            return;
+        add(name, length, link);
+        if (first.empty())
+            first.assign(name, length);
+    };
 #if defined(__linux__)
     // The kernel's records are read in large blocks straight into a buffer
     // (getdents64): no library call per name. Each record is its 8-byte
@@ -181,13 +188,8 @@ bool DirectoryListing::readEntries(const char* directory, std::string& first)
                 break;
             const unsigned char type = static_cast<unsigned char>(block[at + 18]);
             const char* name = block + at + kNameOffset;
-            const std::size_t length = strnlen(name, recordLength - kNameOffset);
+            take(name, strnlen(name, recordLength - kNameOffset), type == DT_LNK || type == DT_UNKNOWN);
             at += recordLength;
-            if (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))
-                continue;
-            add(name, length, type == DT_LNK || type == DT_UNKNOWN);
-            if (first.empty())
-                first.assign(name, length);
         }
     }
 #else
@@ -202,18 +204,12 @@ bool DirectoryListing::readEntries(const char* directory, std::string& first)
         const dirent* entry = readdir(stream);
         if (!entry)
             break;
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        const std::size_t length = std::strlen(name);
 #if defined(_DIRENT_HAVE_D_TYPE) || defined(DT_UNKNOWN)
         const bool link = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
 #else
         const bool link = true;
 #endif
-        add(name, length, link);
-        if (first.empty())
-            first.assign(name, length);
+        take(entry->d_name, std::strlen(entry->d_name), link);
     }
     const int error = errno;
     closedir(stream);
