@@ -380,14 +380,19 @@ class Progress(unittest.TestCase):
     def sized_for(self, seconds):
         """A record whose check takes at least `seconds` (up to 16 million
         tiles), however fast the check is on this machine: levels of more
-        and more rows are timed until one takes that long."""
+        and more rows are timed until one takes that long. Each size is
+        timed twice and the faster run counts: a run slowed by the other
+        tests running beside it would pick a level too small."""
         columns, rows = 256, 256
         while True:
             record = self.record(columns, rows)
-            started = time.monotonic()
-            result = run("check", record, "--jobs", "1", "--no-progress")
-            self.assertEqual(result.code, 1, result)
-            elapsed = max(time.monotonic() - started, 0.001)
+            elapsed = None
+            for _ in range(2):
+                started = time.monotonic()
+                result = run("check", record, "--jobs", "1", "--no-progress")
+                self.assertEqual(result.code, 1, result)
+                took = max(time.monotonic() - started, 0.001)
+                elapsed = took if elapsed is None else min(elapsed, took)
             if elapsed >= seconds or rows >= 65536:
                 return record, columns * rows
             rows = min(65536, rows * max(2, min(16, int(1.5 * seconds / elapsed) + 1)))
