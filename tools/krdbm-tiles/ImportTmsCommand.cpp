@@ -4,12 +4,10 @@
 #ifdef KRDBM_TILES_HAVE_PUGIXML
 #include "TmsImport.h"
 #include "TmsTileMap.h"
+#include "lxBoundedFile.h"
+#include "zuPrintable.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #endif
 
 namespace tiles {
@@ -18,16 +16,17 @@ namespace tiles {
 
 namespace {
 
+// A tile map resource document is a few kilobytes (one short element per
+// level); it is read by the record loader's rules and limit.
+const std::size_t kMaxDocumentSize = std::size_t(1) << 20;
+
 std::string readDocument(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(path + ": cannot open the file (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw Error(path + ": cannot read the file");
-    return text.str();
+    std::string text;
+    std::string error;
+    if (!lxBoundedFile::read(path, kMaxDocumentSize, "a tile map resource document", text, error))
+        throw Error(zuPrintable::text(path + ": " + error));
+    return text;
 }
 
 }  // namespace
