@@ -5,7 +5,6 @@
 #include "TmsImport.h"
 #include "TmsTileMap.h"
 #include "lxBoundedFile.h"
-#include "zuPrintable.h"
 
 #include <filesystem>
 #endif
@@ -25,7 +24,7 @@ std::string readDocument(const std::string& path)
     std::string text;
     std::string error;
     if (!lxBoundedFile::read(path, kMaxDocumentSize, "a tile map resource document", text, error))
-        throw Error(zuPrintable::text(path + ": " + error));
+        throw Error(path + ": " + error);
     return text;
 }
 
