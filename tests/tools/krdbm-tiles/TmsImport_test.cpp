@@ -283,40 +283,38 @@ TEST(TmsImportTest, TheRecordLoadsWithTheTileMetadataLoader)
     records->unref();
 }
 
-TEST(TmsImportTest, AFolderWithABackslashIsRefusedOutsideWindows)
-{
-#ifdef _WIN32
-    GTEST_SKIP() << "a backslash separates folders on Windows";
-#else
-    const TmsTileMap map = TmsTileMap::parse(text(geodetic(R"(<TileSet href="0" units-per-pixel="0.703125"/>)")), "t.xml");
-    const TmsImport::Grid grid = TmsImport::grid(map, "t.xml");
-    try {
-        TmsImport::recordText(map, grid, "/data/back\\slash", "back\\slash", "t.xml");
-        ADD_FAILURE() << "no error";
-    } catch (const tiles::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("t.xml: the document's folder, /data/back\\slash, has a backslash"),
-                  std::string::npos)
-            << error.what();
-    }
-#endif
-}
+struct FolderCase {
+    const char* what;
+    const char* title;
+    const char* folder;
+    const char* error;
+};
 
-TEST(TmsImportTest, TextThatIsNotUtf8IsOneErrorNotAMendedRecord)
+TEST(TmsImportTest, TextOrAFolderTheRecordCannotCarryIsOneError)
 {
-    // A title in ISO 8859-1, which the XML reader passes on as it is.
-    const TmsTileMap map = TmsTileMap::parse(
-        "<TileMap><Title>Z\xfcrich</Title><SRS>EPSG:4326</SRS><TileFormat width='256' height='256' "
-        "extension='png'/><TileSets profile='geodetic'><TileSet href='0' units-per-pixel='0.703125'/>"
-        "</TileSets></TileMap>",
-        "t.xml");
-    const TmsImport::Grid grid = TmsImport::grid(map, "t.xml");
-    try {
-        TmsImport::recordText(map, grid, "/tiles", "tiles", "t.xml");
-        ADD_FAILURE() << "no error";
-    } catch (const tiles::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("t.xml: its folder's path or a text of the document is not UTF-8"),
-                  std::string::npos)
-            << error.what();
+    const FolderCase cases[] = {
+        // A title in ISO 8859-1, which the XML reader passes on as it is.
+        {"text that is not UTF-8", "Z\xfcrich", "/tiles", "t.xml: its folder's path or a text of the document is not UTF-8"},
+#ifndef _WIN32
+        // A backslash separates folders on Windows alone.
+        {"a folder with a backslash", "title", "/data/back\\slash",
+         "t.xml: the document's folder, /data/back\\slash, has a backslash"},
+#endif
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TmsTileMap map = TmsTileMap::parse(
+            std::string("<TileMap><Title>") + c.title +
+                "</Title><SRS>EPSG:4326</SRS><TileFormat width='256' height='256' extension='png'/>"
+                "<TileSets profile='geodetic'><TileSet href='0' units-per-pixel='0.703125'/></TileSets></TileMap>",
+            "t.xml");
+        const TmsImport::Grid grid = TmsImport::grid(map, "t.xml");
+        try {
+            TmsImport::recordText(map, grid, c.folder, "tiles", "t.xml");
+            ADD_FAILURE() << "no error";
+        } catch (const tiles::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
     }
 }
 
