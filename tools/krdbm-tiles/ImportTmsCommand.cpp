@@ -3,6 +3,7 @@
 
 #ifdef KRDBM_TILES_HAVE_PUGIXML
 #include "TmsImport.h"
+#include "TmsRecordCheck.h"
 #include "TmsTileMap.h"
 #include "lxBoundedFile.h"
 
@@ -30,7 +31,7 @@ std::string readDocument(const std::string& path)
 
 }  // namespace
 
-int ImportTmsCommand::run(const std::string& documentPath, std::ostream& out)
+int ImportTmsCommand::run(const std::string& documentPath, const std::string& modulePath, std::ostream& out)
 {
     const std::string text = readDocument(documentPath);
     const TmsTileMap map = TmsTileMap::parse(text, documentPath);
@@ -41,14 +42,16 @@ int ImportTmsCommand::run(const std::string& documentPath, std::ostream& out)
     std::string name = folder.filename().string();
     if (name.empty())
         name = "tiles";
+    const std::string record = TmsImport::recordText(map, grid, folder.string(), name, documentPath);
+    TmsRecordCheck::run(record, documentPath, modulePath);
     // A failed write to stdout is reported when the program ends.
-    out << TmsImport::recordText(map, grid, folder.string(), name, documentPath);
+    out << record;
     return kExitComplete;
 }
 
 #else
 
-int ImportTmsCommand::run(const std::string& documentPath, std::ostream&)
+int ImportTmsCommand::run(const std::string& documentPath, const std::string&, std::ostream&)
 {
     throw Error(documentPath + ": this build of krdbm-tiles reads no XML (it was built without pugixml)");
 }

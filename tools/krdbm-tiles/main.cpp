@@ -156,7 +156,7 @@ int runChecked(int argc, char** argv)
             tiles::CommandLineHelp::help(app, arguments.helpTopic, std::cout);
             return tiles::kExitComplete;
         }
-        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, std::cout)
+        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, std::cout)
                           : runCommand(*info, *resolve, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
