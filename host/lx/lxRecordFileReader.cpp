@@ -1,4 +1,5 @@
 #include "lxRecordFileReader.h"
+#include "lxBoundedFile.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
 #include "lxDatabase.h"
@@ -11,16 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -360,62 +352,6 @@ Json parseDocument(const std::string& text)
     return document;
 }
 
-// What the file is when it is not a regular file; null when it is none of
-// the kinds named here.
-const char* fileKind(const struct stat& status)
-{
-    if (S_ISDIR(status.st_mode))
-        return "a directory";
-    if (S_ISCHR(status.st_mode))
-        return "a character device";
-#ifdef S_ISFIFO
-    if (S_ISFIFO(status.st_mode))
-        return "a FIFO (named pipe)";
-#endif
-#ifdef S_ISBLK
-    if (S_ISBLK(status.st_mode))
-        return "a block device";
-#endif
-#ifdef S_ISSOCK
-    if (S_ISSOCK(status.st_mode))
-        return "a socket";
-#endif
-    return nullptr;
-}
-
-[[noreturn]] void failTooLarge(const std::string& size)
-{
-    fail("", "is " + size + " bytes long; a record file may have at most " + std::to_string(kMaxFileSize) +
-                 " (1 MiB)");
-}
-
-void checkRegularFile(const struct stat& status)
-{
-    if (!S_ISREG(status.st_mode)) {
-        const char* kind = fileKind(status);
-        fail("", kind ? std::string("is ") + kind + ", not a regular file" : "is not a regular file");
-    }
-    if (static_cast<unsigned long long>(status.st_size) > kMaxFileSize)
-        failTooLarge(std::to_string(static_cast<unsigned long long>(status.st_size)));
-}
-
-// Closes a file descriptor when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 }  // namespace
 
 lxRecordFileReader::lxRecordFileReader(const std::string& path) : m_path(path) {}
@@ -446,49 +382,11 @@ lxRecordFile* lxRecordFileReader::read()
 
 std::string lxRecordFileReader::readText() const
 {
-    // Only a regular file of bounded size is read. Its kind is known before
-    // it is opened, as opening a FIFO waits for a writer; the open itself
-    // does not wait either, and the file opened is checked again in case it
-    // was replaced in between.
-    struct stat status;
-    if (::stat(m_path.c_str(), &status) != 0)
-        fail("", std::string("cannot open the file (") + std::strerror(errno) + ")");
-    checkRegularFile(status);
-    int flags = O_RDONLY;
-#ifdef O_BINARY
-    flags |= O_BINARY;
-#endif
-#ifdef O_NONBLOCK
-    flags |= O_NONBLOCK;
-#endif
-#ifdef O_CLOEXEC
-    flags |= O_CLOEXEC;
-#endif
-    const Descriptor file(::open(m_path.c_str(), flags));
-    if (file.get() < 0)
-        fail("", std::string("cannot open the file (") + std::strerror(errno) + ")");
-    if (::fstat(file.get(), &status) != 0)
-        fail("", std::string("cannot read the file (") + std::strerror(errno) + ")");
-    checkRegularFile(status);
-
-    // Read until the end, or until the file has grown past the limit since
-    // it was checked.
     std::string text;
-    text.reserve(static_cast<std::size_t>(status.st_size));
-    char chunk[16384];
-    for (;;) {
-        const auto got = ::read(file.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("", std::string("cannot read the file (") + std::strerror(errno) + ")");
-        }
-        if (got == 0)
-            return text;
-        text.append(chunk, static_cast<std::size_t>(got));
-        if (text.size() > kMaxFileSize)
-            failTooLarge("more than " + std::to_string(kMaxFileSize));
-    }
+    std::string error;
+    if (!lxBoundedFile::read(m_path, kMaxFileSize, "a record file", text, error))
+        fail("", error);
+    return text;
 }
 
 void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const

@@ -3,13 +3,11 @@
 
 #ifdef KRDBM_TILES_HAVE_PUGIXML
 #include "TmsImport.h"
+#include "TmsRecordCheck.h"
 #include "TmsTileMap.h"
+#include "lxBoundedFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #endif
 
 namespace tiles {
@@ -18,21 +16,22 @@ namespace tiles {
 
 namespace {
 
+// A tile map resource document is a few kilobytes (one short element per
+// level); it is read by the record loader's rules and limit.
+const std::size_t kMaxDocumentSize = std::size_t(1) << 20;
+
 std::string readDocument(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(path + ": cannot open the file (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw Error(path + ": cannot read the file");
-    return text.str();
+    std::string text;
+    std::string error;
+    if (!lxBoundedFile::read(path, kMaxDocumentSize, "a tile map resource document", text, error))
+        throw Error(path + ": " + error);
+    return text;
 }
 
 }  // namespace
 
-int ImportTmsCommand::run(const std::string& documentPath, std::ostream& out)
+int ImportTmsCommand::run(const std::string& documentPath, const std::string& modulePath, std::ostream& out)
 {
     const std::string text = readDocument(documentPath);
     const TmsTileMap map = TmsTileMap::parse(text, documentPath);
@@ -43,14 +42,16 @@ int ImportTmsCommand::run(const std::string& documentPath, std::ostream& out)
     std::string name = folder.filename().string();
     if (name.empty())
         name = "tiles";
+    const std::string record = TmsImport::recordText(map, grid, folder.string(), name, documentPath);
+    TmsRecordCheck::run(record, documentPath, modulePath);
     // A failed write to stdout is reported when the program ends.
-    out << TmsImport::recordText(map, grid, folder.string(), name, documentPath);
+    out << record;
     return kExitComplete;
 }
 
 #else
 
-int ImportTmsCommand::run(const std::string& documentPath, std::ostream&)
+int ImportTmsCommand::run(const std::string& documentPath, const std::string&, std::ostream&)
 {
     throw Error(documentPath + ": this build of krdbm-tiles reads no XML (it was built without pugixml)");
 }

@@ -9,12 +9,16 @@ namespace tiles {
 // `import-tms`: the record file (JSON) of a pyramid that another tiler
 // wrote, from the tile map resource document (tilemapresource.xml) beside
 // its tiles. The dataset and database are named after the document's folder,
-// which is the root path.
+// which is the root path. The document is read by the record loader's rules
+// (a regular file of at most 1 MiB), and the record is written only when it
+// loads and the module at `modulePath` configures its dataset, as info and
+// check would.
 class ImportTmsCommand {
 public:
     // kExitComplete with the record written to `out`; throws Error for a
-    // document that cannot be read or mapped.
-    static int run(const std::string& documentPath, std::ostream& out);
+    // document that cannot be read or mapped, or whose record would be
+    // refused, naming the document's element or attribute.
+    static int run(const std::string& documentPath, const std::string& modulePath, std::ostream& out);
 };
 
 }  // namespace tiles

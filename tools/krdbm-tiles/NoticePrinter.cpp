@@ -8,6 +8,11 @@ namespace tiles {
 
 NoticePrinter::NoticePrinter()
 {
+    install();
+}
+
+void NoticePrinter::install()
+{
     zuNotify::setHandler(&NoticePrinter::show, nullptr);
 }
 

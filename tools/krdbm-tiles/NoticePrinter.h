@@ -13,6 +13,10 @@ public:
     NoticePrinter(const NoticePrinter&) = delete;
     NoticePrinter& operator=(const NoticePrinter&) = delete;
 
+    // Installs the printer as the handler again, after another handler
+    // had the notices for a while.
+    static void install();
+
     // The word shown for a level; "notice" for a number without one.
     static const char* levelWord(int level);
 

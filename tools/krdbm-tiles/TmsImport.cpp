@@ -26,6 +26,12 @@ const double kMercatorMaxLatitude = 85.051128779806592;
 const double kTolerance = 1e-6;
 // The record file's limit.
 const int kMaxLevels = 64;
+// The module writes a token's text, the extension among them, in at most 99
+// characters; a longer one leaves every tile without a file name.
+const std::size_t kMaxExtension = 99;
+// The width and height of the world in degrees, for the grids in EPSG:4326;
+// a grid of one 360-degree tile at level 0 is 360 degrees high.
+const double kWorldDegrees = 360.0;
 
 enum class Profile { kGeodetic, kMercator, kRaster };
 
@@ -51,12 +57,14 @@ public:
     TmsImport::Grid grid() const
     {
         TmsImport::Grid grid;
+        checkExtension();
         const Profile profile = profileOf();
         grid.coordSys = coordSysOf(profile);
         std::vector<TmsImport::Level> levels = levelNumbers();
         const std::size_t coarsest = coarsestTileSet();
         const double spanX = m_map.tileSets[coarsest].unitsPerPixel * m_map.tileWidth;
         const double spanY = m_map.tileSets[coarsest].unitsPerPixel * m_map.tileHeight;
+        checkTileSpan(grid.coordSys, profile, coarsest, spanX, spanY);
         grid.coverage = coverageOf(profile, spanX, spanY);
         for (std::size_t i = 0; i < m_map.tileSets.size(); ++i) {
             TmsImport::Level& level = levels[i];
@@ -71,6 +79,7 @@ public:
         if (m_map.hasBoundingBox) {
             grid.hasDataExtent = true;
             grid.dataExtent = dataExtentOf(profile);
+            checkOverlap(grid.dataExtent, grid.coverage);
         }
         return grid;
     }
@@ -84,6 +93,71 @@ private:
     std::string tileSetPath(std::size_t index) const
     {
         return "TileMap/TileSets/TileSet[" + std::to_string(index) + "]";
+    }
+
+    // The extension is the file format token's text and the last part of
+    // each tile's name.
+    void checkExtension() const
+    {
+        const char* const path = "TileMap/TileFormat/@extension";
+        if (m_map.extension.size() > kMaxExtension)
+            fail(path, "has " + std::to_string(m_map.extension.size()) + " characters; the module writes at most " +
+                           std::to_string(kMaxExtension) + " for $(FILEFORMAT), so it would name no tile");
+        if (m_map.extension.find_first_of("/\\") != std::string::npos)
+            fail(path, "\"" + m_map.extension + "\" holds a path separator, which would put the tiles in other "
+                                                  "folders than the TMS layout's");
+    }
+
+    // A tile of the coarsest level larger than the world is no grid in
+    // degrees or on the Web Mercator square: its coverage would reach
+    // around the earth many times.
+    void checkTileSpan(const std::string& coordSys, Profile profile, std::size_t coarsest, double spanX,
+                       double spanY) const
+    {
+        double world = 0.0;
+        const char* units = "";
+        if (lowerCase(coordSys) == "epsg:4326") {
+            world = kWorldDegrees;
+            units = " degrees";
+        } else if (profile == Profile::kMercator) {
+            world = 2.0 * kMercatorHalfSide;
+            units = " metres";
+        } else {
+            return;
+        }
+        if (spanX > world || spanY > world)
+            fail(tileSetPath(coarsest) + "/@units-per-pixel",
+                 "tiles of " + numberText(m_map.tileSets[coarsest].unitsPerPixel) + " units a pixel are " +
+                     numberText(spanX) + " by " + numberText(spanY) + units + ", larger than the world (" +
+                     numberText(world) + units + ")");
+    }
+
+    // `high` - `low` as a finite number, else an error naming the attribute
+    // of the two values that lies farther out.
+    double span(double low, const char* lowPath, double high, const char* highPath) const
+    {
+        const double size = high - low;
+        if (!std::isfinite(size))
+            fail(std::abs(low) >= std::abs(high) ? lowPath : highPath,
+                 "the area from " + numberText(low) + " to " + numberText(high) +
+                     " is wider than a number holds");
+        return size;
+    }
+
+    // Touching edges leave no tile with data, as the record loader says.
+    void checkOverlap(const TmsImport::Area& data, const TmsImport::Area& coverage) const
+    {
+        const bool overlaps = data.originX < coverage.originX + coverage.extentX &&
+                              coverage.originX < data.originX + data.extentX &&
+                              data.originY < coverage.originY + coverage.extentY &&
+                              coverage.originY < data.originY + data.extentY;
+        if (!overlaps)
+            fail("TileMap/BoundingBox", "(" + numberText(data.originX) + ", " + numberText(data.originY) + ") to (" +
+                                            numberText(data.originX + data.extentX) + ", " +
+                                            numberText(data.originY + data.extentY) + ") lies outside the grid, (" +
+                                            numberText(coverage.originX) + ", " + numberText(coverage.originY) +
+                                            ") to (" + numberText(coverage.originX + coverage.extentX) + ", " +
+                                            numberText(coverage.originY + coverage.extentY) + ")");
     }
 
     Profile profileOf() const
@@ -195,11 +269,16 @@ private:
                                                 numberText(minX) + ", " + numberText(minY) + ")");
             break;
         }
+        const char* const minXPath = m_map.hasOrigin ? "TileMap/Origin/@x" : "TileMap/BoundingBox/@minx";
+        const char* const minYPath = m_map.hasOrigin ? "TileMap/Origin/@y" : "TileMap/BoundingBox/@miny";
         TmsImport::Area coverage;
         coverage.originX = minX;
         coverage.originY = minY;
-        coverage.extentX = coveringExtent(maxX - minX, spanX);
-        coverage.extentY = coveringExtent(maxY - minY, spanY);
+        coverage.extentX = coveringExtent(span(minX, minXPath, maxX, "TileMap/BoundingBox/@maxx"), spanX);
+        coverage.extentY = coveringExtent(span(minY, minYPath, maxY, "TileMap/BoundingBox/@maxy"), spanY);
+        if (!std::isfinite(coverage.extentX) || !std::isfinite(coverage.extentY))
+            fail(tileSetPath(coarsestTileSet()) + "/@units-per-pixel",
+                 "whole tiles over the area are wider than a number holds");
         return coverage;
     }
 
@@ -260,8 +339,8 @@ private:
         TmsImport::Area area;
         area.originX = box.minX;
         area.originY = box.minY;
-        area.extentX = box.maxX - box.minX;
-        area.extentY = box.maxY - box.minY;
+        area.extentX = span(box.minX, "TileMap/BoundingBox/@minx", box.maxX, "TileMap/BoundingBox/@maxx");
+        area.extentY = span(box.minY, "TileMap/BoundingBox/@miny", box.maxY, "TileMap/BoundingBox/@maxy");
         return area;
     }
 
@@ -314,6 +393,14 @@ nlohmann::ordered_json TmsImport::record(const TmsTileMap& map, const Grid& grid
 std::string TmsImport::recordText(const TmsTileMap& map, const Grid& grid, const std::string& folder,
                                   const std::string& name, const std::string& source)
 {
+#ifndef _WIN32
+    // The module turns every backslash of a path into "/" (Windows' way of
+    // writing paths), so a folder named "a\b" would be looked for as a/b.
+    if (folder.find('\\') != std::string::npos)
+        throw Error(source + ": the document's folder, " + folder +
+                    ", has a backslash in its path, which the module reads as \"/\": it would look for the tiles "
+                    "in another folder");
+#endif
     try {
         return record(map, grid, folder, name).dump(2) + "\n";
     } catch (const nlohmann::json::type_error&) {

@@ -54,8 +54,9 @@ public:
                                          const std::string& name);
     // The record as the text of a record file. Throws Error, naming
     // `source`, when a text of the document or the folder's path is not
-    // UTF-8, which a record file must be: a record with the text mended
-    // would name other files.
+    // UTF-8, which a record file must be (a record with the text mended
+    // would name other files), or when the folder's path holds a backslash
+    // outside Windows.
     static std::string recordText(const TmsTileMap& map, const Grid& grid, const std::string& folder,
                                   const std::string& name, const std::string& source);
 

@@ -13,6 +13,11 @@ namespace tiles {
 
 namespace {
 
+// Tiles wider or higher than any tiler writes (JPEG ends at 65535 pixels, the
+// common sizes are 256 and 512): a larger number is a mistake, which would
+// make tiles that cover more than the world.
+const int kMaxTilePixels = 65536;
+
 // Line and column (both from 1) of a byte offset into the text.
 std::string positionText(const std::string& text, std::ptrdiff_t offset)
 {
@@ -28,6 +33,61 @@ std::string positionText(const std::string& text, std::ptrdiff_t offset)
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The first NUL in the text, as a byte or as a character reference to U+0000
+// ("&#0;", "&#x00;"): its offset and its length, or npos. The XML reader
+// turns a reference into a NUL that ends the text it is in, so that
+// "before&#0;after" would be read as "before".
+std::size_t findNul(const std::string& text, std::size_t& length)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\0') {
+            length = 1;
+            return at;
+        }
+        if (text[at] != '&' || text.compare(at, 2, "&#") != 0)
+            continue;
+        std::size_t digits = at + 2;
+        if (digits < text.size() && (text[digits] == 'x' || text[digits] == 'X'))
+            ++digits;
+        std::size_t end = digits;
+        while (end < text.size() && text[end] == '0')
+            ++end;
+        if (end > digits && end < text.size() && text[end] == ';') {
+            length = end + 1 - at;
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+// The path of the element that holds the byte at `offset`: the last one
+// that begins before it ("TileMap/Title").
+std::string elementPathAt(const pugi::xml_document& document, std::size_t offset)
+{
+    pugi::xml_node holder;
+    struct Finder : pugi::xml_tree_walker {
+        std::ptrdiff_t offset;
+        pugi::xml_node* holder;
+        bool for_each(pugi::xml_node& node) override
+        {
+            if (node.type() != pugi::node_element)
+                return true;
+            if (node.offset_debug() < 0 || node.offset_debug() > offset)
+                return false;
+            *holder = node;
+            return true;
+        }
+    } finder;
+    finder.offset = static_cast<std::ptrdiff_t>(offset);
+    finder.holder = &holder;
+    pugi::xml_node root = document;
+    root.traverse(finder);
+    std::string path;
+    for (pugi::xml_node node = holder; node && node.type() == pugi::node_element; node = node.parent())
+        path = std::string(node.name()) + (path.empty() ? "" : "/" + path);
+    return path.empty() ? "not XML" : path;
 }
 
 class Reader {
@@ -68,11 +128,14 @@ public:
         return number;
     }
 
-    int positiveInt(const pugi::xml_attribute& attribute, const std::string& path) const
+    int tilePixels(const pugi::xml_attribute& attribute, const std::string& path) const
     {
         const double value = number(attribute, path);
         if (value < 1.0 || value > std::numeric_limits<int>::max() || value != std::floor(value))
             fail(path, "must be a positive integer, got \"" + std::string(attribute.value()) + "\"");
+        if (value > kMaxTilePixels)
+            fail(path, "must be at most " + std::to_string(kMaxTilePixels) + " pixels, got " +
+                           std::to_string(static_cast<int>(value)));
         return static_cast<int>(value);
     }
 
@@ -87,6 +150,15 @@ TmsTileMap TmsTileMap::parse(const std::string& text, const std::string& source)
     const Reader reader(source);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    std::size_t nulLength = 0;
+    const std::size_t nul = findNul(text, nulLength);
+    if (nul != std::string::npos) {
+        const std::string what =
+            nulLength == 1 ? "a NUL byte" : "\"" + text.substr(nul, nulLength) + "\" (the character U+0000)";
+        reader.fail(parsed ? elementPathAt(document, nul) : "not XML",
+                    positionText(text, static_cast<std::ptrdiff_t>(nul)) + ": " + what +
+                        ", which XML does not allow and the texts of a record cannot hold");
+    }
     if (!parsed)
         reader.fail("not XML", std::string(parsed.description()) + " at " + positionText(text, parsed.offset));
     const pugi::xml_node root = document.document_element();
@@ -113,8 +185,8 @@ TmsTileMap TmsTileMap::parse(const std::string& text, const std::string& source)
     }
 
     const pugi::xml_node format = reader.child(root, "TileMap", "TileFormat");
-    map.tileWidth = reader.positiveInt(format.attribute("width"), "TileMap/TileFormat/@width");
-    map.tileHeight = reader.positiveInt(format.attribute("height"), "TileMap/TileFormat/@height");
+    map.tileWidth = reader.tilePixels(format.attribute("width"), "TileMap/TileFormat/@width");
+    map.tileHeight = reader.tilePixels(format.attribute("height"), "TileMap/TileFormat/@height");
     map.extension = reader.text(format.attribute("extension"), "TileMap/TileFormat/@extension");
     if (map.extension.empty())
         reader.fail("TileMap/TileFormat/@extension", "empty");

@@ -129,7 +129,8 @@ int runChecked(int argc, char** argv)
                       "record's dataExtent");
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
-                                                           "tilemapresource.xml another tiler wrote beside it");
+                                                           "tilemapresource.xml another tiler wrote beside it, if "
+                                                           "the record loads and the module configures it");
     importTms->add_option("FILE", arguments.file, "the tile map resource document (tilemapresource.xml)")->required();
 
     CLI::App* help = app.add_subcommand("help", "the help of the program or of one command");
@@ -156,7 +157,7 @@ int runChecked(int argc, char** argv)
             tiles::CommandLineHelp::help(app, arguments.helpTopic, std::cout);
             return tiles::kExitComplete;
         }
-        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, std::cout)
+        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, std::cout)
                           : runCommand(*info, *resolve, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();

@@ -15,6 +15,8 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -204,9 +206,14 @@ TEST_F(lxRecordFileReaderTest, OnlyARegularFileOfAtMostOneMebibyteIsRead)
     const std::string folder = m_dir.generic_string();
     EXPECT_EQ(folder + ": is a directory, not a regular file", loadError(folder));
 #ifndef _WIN32
-    // /dev/zero was read until memory ran out; opening a FIFO without a
-    // writer waited for one forever.
-    EXPECT_EQ("/dev/zero: is a character device, not a regular file", loadError("/dev/zero"));
+    // A device that reads zeros, as /dev/zero does (major 1, minor 5), was
+    // read until memory ran out; opening a FIFO without a writer waited for
+    // one forever. Only root makes the device.
+    const std::string zeros = (m_dir / "zeros.json").generic_string();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(0, ::mknod(zeros.c_str(), S_IFCHR | 0600, makedev(1, 5)));
+        EXPECT_EQ(zeros + ": is a character device, not a regular file", loadError(zeros));
+    }
     const std::string fifo = (m_dir / "fifo.json").generic_string();
     ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
     EXPECT_EQ(fifo + ": is a FIFO (named pipe), not a regular file", loadError(fifo));

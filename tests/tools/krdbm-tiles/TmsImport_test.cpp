@@ -27,6 +27,7 @@ struct Document {
     const char* boundingBox = R"(minx="10" miny="-15" maxx="55" maxy="15")";  // "": none
     const char* origin = R"(x="10" y="-15")";                                // "": none
     int tileSize = 256;
+    const char* extension = "png";
     const char* tileSets = R"(<TileSet href="0" units-per-pixel="0.703125"/>)";
 };
 
@@ -38,7 +39,7 @@ std::string text(const Document& d)
     if (*d.origin)
         xml += std::string("<Origin ") + d.origin + "/>";
     xml += "<TileFormat width=\"" + std::to_string(d.tileSize) + "\" height=\"" + std::to_string(d.tileSize) +
-           "\" extension=\"png\"/>";
+           "\" extension=\"" + d.extension + "\"/>";
     return xml + "<TileSets profile=\"" + d.profile + "\">" + d.tileSets + "</TileSets></TileMap>";
 }
 
@@ -207,6 +208,38 @@ TEST(TmsImportTest, ADocumentItCannotMapIsOneClearError)
          "TileMap/BoundingBox: its north-east corner (5, -20) is not north-east of the origin (10, -15)"},
         {"empty bounding box", with(good, &Document::boundingBox, R"(minx="10" miny="5" maxx="10" maxy="6")"),
          "TileMap/BoundingBox: minx and miny must be less than maxx and maxy"},
+        // Records that the loader or the module would refuse, each refused
+        // here by the document's element or attribute that makes it.
+        {"a bounding box wider than a number holds",
+         with(good, &Document::boundingBox, R"(minx="-1e308" miny="-1e308" maxx="1e308" maxy="1e308")"),
+         "t.xml: TileMap/BoundingBox/@minx: the area from -1e+308 to 1e+308 is wider than a number holds"},
+        {"a raster from an origin too far from its box",
+         with(with(raster(), &Document::origin, R"(x="-1e308" y="0")"), &Document::boundingBox,
+              R"(minx="0" miny="0" maxx="1e308" maxy="10")"),
+         "t.xml: TileMap/Origin/@x: the area from -1e+308 to 1e+308 is wider than a number holds"},
+        {"a bounding box outside the grid",
+         with(good, &Document::boundingBox, R"(minx="500" miny="100" maxx="600" maxy="120")"),
+         "t.xml: TileMap/BoundingBox: (500, 100) to (600, 120) lies outside the grid, (-180, -90) to (180, 90)"},
+        {"a bounding box that only touches the grid",
+         with(good, &Document::boundingBox, R"(minx="180" miny="0" maxx="190" maxy="10")"),
+         "t.xml: TileMap/BoundingBox: (180, 0) to (190, 10) lies outside the grid"},
+        {"an extension longer than the module writes",
+         with(good, &Document::extension, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"),
+         "t.xml: TileMap/TileFormat/@extension: has 100 characters; the module writes at most 99 for $(FILEFORMAT)"},
+        {"an extension with a folder in it", with(good, &Document::extension, "png/../x"),
+         "t.xml: TileMap/TileFormat/@extension: \"png/../x\" holds a path separator"},
+        {"geodetic tiles larger than the world",
+         geodetic(R"(<TileSet href="0" units-per-pixel="1e300"/>)"),
+         "t.xml: TileMap/TileSets/TileSet[0]/@units-per-pixel: tiles of 1e+300 units a pixel are 2.56e+302 by "
+         "2.56e+302 degrees, larger than the world (360 degrees)"},
+        {"raster tiles in EPSG:4326 larger than the world",
+         with(with(raster(), &Document::srs, "EPSG:4326"), &Document::tileSets,
+              R"(<TileSet href="0" units-per-pixel="2"/><TileSet href="1" units-per-pixel="1"/>)"),
+         "t.xml: TileMap/TileSets/TileSet[0]/@units-per-pixel: tiles of 2 units a pixel are 512 by 512 degrees"},
+        {"mercator tiles larger than the world",
+         with(mercator(""), &Document::tileSets, R"(<TileSet href="0" units-per-pixel="1e300"/>)"),
+         "t.xml: TileMap/TileSets/TileSet[0]/@units-per-pixel: tiles of 1e+300 units a pixel are 2.56e+302 by "
+         "2.56e+302 metres, larger than the world (40075016.6855785 metres)"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,22 +283,38 @@ TEST(TmsImportTest, TheRecordLoadsWithTheTileMetadataLoader)
     records->unref();
 }
 
-TEST(TmsImportTest, TextThatIsNotUtf8IsOneErrorNotAMendedRecord)
+struct FolderCase {
+    const char* what;
+    const char* title;
+    const char* folder;
+    const char* error;
+};
+
+TEST(TmsImportTest, TextOrAFolderTheRecordCannotCarryIsOneError)
 {
-    // A title in ISO 8859-1, which the XML reader passes on as it is.
-    const TmsTileMap map = TmsTileMap::parse(
-        "<TileMap><Title>Z\xfcrich</Title><SRS>EPSG:4326</SRS><TileFormat width='256' height='256' "
-        "extension='png'/><TileSets profile='geodetic'><TileSet href='0' units-per-pixel='0.703125'/>"
-        "</TileSets></TileMap>",
-        "t.xml");
-    const TmsImport::Grid grid = TmsImport::grid(map, "t.xml");
-    try {
-        TmsImport::recordText(map, grid, "/tiles", "tiles", "t.xml");
-        ADD_FAILURE() << "no error";
-    } catch (const tiles::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("t.xml: its folder's path or a text of the document is not UTF-8"),
-                  std::string::npos)
-            << error.what();
+    const FolderCase cases[] = {
+        // A title in ISO 8859-1, which the XML reader passes on as it is.
+        {"text that is not UTF-8", "Z\xfcrich", "/tiles", "t.xml: its folder's path or a text of the document is not UTF-8"},
+#ifndef _WIN32
+        // A backslash separates folders on Windows alone.
+        {"a folder with a backslash", "title", "/data/back\\slash",
+         "t.xml: the document's folder, /data/back\\slash, has a backslash"},
+#endif
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TmsTileMap map = TmsTileMap::parse(
+            std::string("<TileMap><Title>") + c.title +
+                "</Title><SRS>EPSG:4326</SRS><TileFormat width='256' height='256' extension='png'/>"
+                "<TileSets profile='geodetic'><TileSet href='0' units-per-pixel='0.703125'/></TileSets></TileMap>",
+            "t.xml");
+        const TmsImport::Grid grid = TmsImport::grid(map, "t.xml");
+        try {
+            TmsImport::recordText(map, grid, c.folder, "tiles", "t.xml");
+            ADD_FAILURE() << "no error";
+        } catch (const tiles::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
     }
 }
 

@@ -95,6 +95,22 @@ TEST(TmsTileMapTest, ADocumentItCannotReadIsOneErrorNamingThePlace)
          "TileMap/TileSets/TileSet[1]/@units-per-pixel: must be greater than 0, got -0.5"},
         {"no href", document(R"(<TileFormat width="256" height="256" extension="png"/>)", R"(<TileSet units-per-pixel="1"/>)"),
          "TileMap/TileSets/TileSet[0]/@href: missing"},
+        {"tiles wider than any tiler writes", document(R"(<TileFormat width="2147483647" height="256" extension="png"/>)"),
+         "TileMap/TileFormat/@width: must be at most 65536 pixels, got 2147483647"},
+        // The XML reader ends a text at a reference to U+0000: "before&#0;after"
+        // would be read as "before".
+        {"U+0000 in a text", "<TileMap><Title>before&#0;after</Title><SRS>EPSG:4326</SRS></TileMap>",
+         "t.xml: TileMap/Title: line 1, column 23: \"&#0;\" (the character U+0000), which XML does not allow"},
+        {"U+0000 in an attribute, in hexadecimal",
+         document(R"(<TileFormat width="256" height="256" extension="p&#x000;ng"/>)"),
+         "t.xml: TileMap/TileFormat: line 7, column 52: \"&#x000;\" (the character U+0000)"},
+        {"a NUL byte", std::string("<TileMap><SRS>EPSG:4326\0</SRS></TileMap>", 41),
+         "t.xml: not XML: line 1, column 24: a NUL byte, which XML does not allow"},
+        {"U+0000 where the text is not XML", "<TileMap><Title>&#0;</Title",
+         "t.xml: not XML: line 1, column 17: \"&#0;\""},
+        {"references that begin with 0 but are no NUL",
+         document(R"(<TileFormat width="256" height="256" extension="&#0112;&#x06e;g"/>)", ""),
+         "TileMap/TileSets: has no TileSet element"},
     };
     for (const BadDocument& bad : cases) {
         SCOPED_TRACE(bad.what);
