@@ -182,17 +182,153 @@ class AtomicReports(unittest.TestCase):
         # Enough tiles, each looked for in many directories, to be sure to
         # interrupt the check while it runs.
         record = write_record_file("slow.json", [("slow", [(4096, 4096)], 3)])
-        process = subprocess.Popen(command(["check", record, "--jobs", "1", "--svg", self.svg]),
+        process = subprocess.Popen(command(["check", record, "--jobs", "1", "--method", "stat", "--svg", self.svg]),
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=OPTIONS.work_dir)
-        deadline = time.monotonic() + 10
-        while not leftovers(self.folder) and time.monotonic() < deadline:
+        # The temporary file is made only when the picture is written, after
+        # the check.
+        deadline = time.monotonic() + 0.5
+        while time.monotonic() < deadline:
+            self.assertEqual(leftovers(self.folder), [])
             time.sleep(0.01)
-        time.sleep(0.2)
+        self.assertIsNone(process.poll(), "the check ended before it could be interrupted")
         process.send_signal(signal.SIGINT)
         out, err = process.communicate(timeout=60)
         result = Run(["check", record, "--svg", self.svg], process.returncode, out.decode(), err.decode())
         self.assertEqual(process.returncode, -signal.SIGINT, result)
         self.previous_kept(result)
+
+
+class ReportFileRule(unittest.TestCase):
+    """The one rule for a report's file (--svg): "-" is stdout; a name that
+    must not be replaced is refused before the check starts (exit 2, one
+    line, the node as it was); a symbolic link is followed; the replaced
+    file keeps its mode; any name the file system takes can be written."""
+
+    def setUp(self):
+        self.folder = work_path("rule")
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def refused(self, target, message):
+        result = run("check", OPTIONS.example, "--svg", target)
+        self.assertEqual(result.code, 2, result)
+        self.assertEqual(result.out, "", result)  # before the check: no report
+        self.assertEqual(result.err, "krdbm-tiles: %s\n" % message, result)
+        self.assertEqual(leftovers(self.folder), [], result)
+
+    def test_refused_before_the_check(self):
+        def fifo(path):
+            os.mkfifo(path)
+
+        def socket_node(path):
+            import socket
+            server = socket.socket(socket.AF_UNIX)
+            server.bind(path)
+            server.close()
+
+        def device(kind, major, minor):
+            def make(path):
+                if os.geteuid() != 0:
+                    raise unittest.SkipTest("making a device node needs root")
+                os.mknod(path, 0o644 | kind, os.makedev(major, minor))
+            return make
+
+        def hard_link(path):
+            with open(path, "w") as out:
+                out.write("previous")
+            os.link(path, path + ".other")
+
+        def link_to(maker):
+            def make(path):
+                maker(path + ".node")
+                os.symlink(os.path.basename(path) + ".node", path)
+            return make
+
+        def loop(path):
+            os.symlink(os.path.basename(path) + ".back", path)
+            os.symlink(os.path.basename(path), path + ".back")
+
+        posix = not OPTIONS.emulator and os.name == "posix"
+        # name, how it is made (None: not at all), the message after the path, where the case exists
+        cases = [
+            ("hard", hard_link, "a file of 2 hard links: a report is replaced whole, which would part it from its "
+                                "other names", posix),
+            ("fifo", fifo, "a FIFO, not a regular file: a report replaces only a regular file", posix),
+            ("socket", socket_node, "a socket, not a regular file: a report replaces only a regular file", posix),
+            ("char", device(0o020000, 1, 7), "a character device, not a regular file: a report replaces only a "
+                                             "regular file", posix),
+            ("block", device(0o060000, 7, 250), "a block device, not a regular file: a report replaces only a "
+                                                "regular file", posix),
+            ("link", link_to(fifo), "a FIFO, not a regular file: a report replaces only a regular file", posix),
+            ("loop", loop, "cannot create the file (Too many levels of symbolic links)", posix),
+        ]
+        for name, make, message, exists_here in cases:
+            with self.subTest(name=name):
+                if not exists_here:
+                    continue
+                path = self.path(name)
+                try:
+                    make(path)
+                except unittest.SkipTest as skip:
+                    self.skipTest(str(skip))
+                before = os.lstat(path)
+                shown = path + " -> " + path + ".node" if name == "link" else path
+                self.refused(path, "--svg %s: %s" % (shown, message))
+                after = os.lstat(path)
+                self.assertEqual((before.st_mode, before.st_ino, before.st_nlink, before.st_rdev),
+                                 (after.st_mode, after.st_ino, after.st_nlink, after.st_rdev))
+        self.refused("", "--svg: no file name given")
+
+    def test_standard_output(self):
+        result = run("check", OPTIONS.example, "--svg", "-")
+        self.assertEqual(result.code, 1, result)
+        # The picture instead of the table: one document on stdout.
+        self.assertTrue(result.out.startswith("<?xml") and result.out.endswith("</svg>\n"), result.out[:200])
+        self.assertFalse(os.path.exists(work_path("-")))
+        result = run("check", "--json", OPTIONS.example, "--svg", "-")
+        self.assertEqual(result.code, 2, result)
+        self.assertEqual(result.out, "", result)
+        self.assertIn("krdbm-tiles: --svg -: standard output already takes the JSON report (--json)", result.err)
+
+    @posix_only
+    def test_symbolic_links_followed(self):
+        target = self.path("target.svg")
+        with open(target, "w") as out:
+            out.write("previous")
+        os.symlink("target.svg", self.path("link.svg"))
+        os.symlink("nowhere.svg", self.path("dangling.svg"))
+        for link, written in (("link.svg", target), ("dangling.svg", self.path("nowhere.svg"))):
+            with self.subTest(link=link):
+                result = run("check", OPTIONS.example, "--svg", self.path(link))
+                self.assertEqual(result.code, 1, result)
+                self.assertTrue(os.path.islink(self.path(link)))
+                with open(written) as svg:
+                    self.assertTrue(svg.read().startswith("<?xml"), result)
+        self.assertEqual(leftovers(self.folder), [])
+
+    @posix_only
+    def test_mode_kept(self):
+        target = self.path("private.svg")
+        with open(target, "w") as out:
+            out.write("previous")
+        for mode in (0o600, 0o640, 0o444):
+            with self.subTest(mode=oct(mode)):
+                os.chmod(target, mode)
+                result = run("check", OPTIONS.example, "--svg", target)
+                self.assertEqual(result.code, 1, result)
+                self.assertEqual(os.stat(target).st_mode & 0o7777, mode)
+
+    @posix_only  # under Wine the path's length is bounded too (MAX_PATH)
+    def test_longest_names(self):
+        for name in ("n" * 251 + ".svg", "m" * 250 + ".svg", "\u00e9" * 125 + ".svg"):
+            with self.subTest(length=len(name.encode())):
+                result = run("check", OPTIONS.example, "--svg", self.path(name))
+                self.assertEqual(result.code, 1, result)
+                self.assertTrue(os.path.isfile(self.path(name)), result)
+        self.assertEqual(leftovers(self.folder), [])
 
 
 class ExitCodes(unittest.TestCase):

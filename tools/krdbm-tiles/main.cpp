@@ -122,7 +122,9 @@ int runChecked(int argc, char** argv)
             std::map<std::string, tiles::CheckMethod>{{"list", tiles::CheckMethod::kList},
                                                       {"stat", tiles::CheckMethod::kStat}}));
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
-    check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
+    check->add_option_function<std::string>(
+        "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
+        "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)");
     addStrict(*check, arguments);
     check->add_option("--within", arguments.check.within,
                       "X0,Y0,X1,Y1: check only the tiles that meet this area (grid units), instead of the "
