@@ -378,6 +378,10 @@ class StreamDiscipline(unittest.TestCase):
         example = OPTIONS.example
         unconfigured = example_variant("no_root.json", '"rootPath": "data/terrain"', '"rootPath": ""')
         broken = example_variant("broken.json", '"firstLevel": 0', '"firstLevel": "0"')
+        # A root path that is a regular file: refused like a missing one, in one line.
+        root_file = example_variant("root_file.json", '"rootPath": "data/terrain"',
+                                    '"rootPath": "%s"' % OPTIONS.example.replace("\\", "/"))
+        not_a_directory = r"^krdbm-tiles: dataset terrain: root path [^\n]*terrain\.json is not a directory\n$"
         empty, anything = "", None
         # args, exit code, stdout (a regex, "" for nothing, or json:<command>), stderr (a regex or "")
         cases = [
@@ -404,6 +408,10 @@ class StreamDiscipline(unittest.TestCase):
             (["resolve", example, "3", "16", "0"], 2, empty, r"is not in dataset terrain"),
             (["resolve", "--json", example, "3", "16", "0"], 2, empty, r"is not in dataset terrain"),
             (["resolve", unconfigured, "0", "0", "0"], 2, empty, r"dataset terrain is not configured"),
+            (["resolve", root_file, "0", "0", "0"], 2, empty, not_a_directory),
+            (["check", root_file], 2, empty, not_a_directory),
+            (["check", "--json", root_file], 2, empty, not_a_directory),
+            (["info", root_file], 2, r"configured      yes", not_a_directory),
             (["check", example, "--levels", "0-1"], 0, r"\n10 of 10 tiles found, 0 missing\n$", empty),
             (["check", "--json", example, "--levels", "0-1"], 0, "json:check", empty),
             (["check", example], 1, r"\n165 of 170 tiles found, 5 missing\n$", empty),

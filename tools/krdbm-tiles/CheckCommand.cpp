@@ -92,9 +92,9 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     int findings = 0;
     for (int index : session.select(options.dataset)) {
         const HostGridDataset& dataset = session.dataset(index);
-        if (!dataset.isConfigured())
-            throw Error(std::string("dataset ") + dataset.getDatasetName() +
-                        " is not configured (" + dataset.notConfiguredReason() + ")");
+        const std::string unusable = session.unusableReason(index);
+        if (!unusable.empty())
+            throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
         DatasetCheck check = planDataset(dataset, range);
         // The data area: --within for every dataset, else the record's own.
         lxDataExtent extent{};
