@@ -479,6 +479,27 @@ class JsonReports(unittest.TestCase):
                 self.assertEqual(document["datasets"][0]["title"], 'Terrain\x1b[2J\t"x"')
 
 
+class TextEscapes(unittest.TestCase):
+    """Tables and messages show format characters escaped as they show
+    control characters, so a name cannot reorder or break the line."""
+
+    def test_bidirectional_and_format_characters(self):
+        # In the record file as JSON escapes: right-to-left override, an
+        # isolate, a mark, a zero width space, a tag character.
+        path = example_variant("bidi.json", '"title": "Terrain elevation"',
+                               '"title": "Terrain\\u202e\\u2066\\u200f\\u200b\\udb40\\udc01 elevation"')
+        shown = "Terrain\\u202e\\u2066\\u200f\\u200b\\U000e0001 elevation"
+        raw = ("\u202e", "\u2066", "\u200f", "\u200b", "\U000e0001")
+        for args, code in ((["info", path], 0), (["check", path], 1), (["check", path, "--levels", "9"], 2)):
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.code, code, result)
+                for character in raw:
+                    self.assertNotIn(character, result.out + result.err)
+                if code != 2:
+                    self.assertIn("dataset terrain: %s\n" % shown, result.out)
+
+
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
     """Runs the program with stderr on a pseudo-terminal; returns the code
     and what the terminal received."""
