@@ -500,6 +500,45 @@ class TextEscapes(unittest.TestCase):
                     self.assertIn("dataset terrain: %s\n" % shown, result.out)
 
 
+class NumberOptions(unittest.TestCase):
+    """Every numeric option and argument reads numbers the one way, JSON's:
+    decimal, no hex, no spaces, subnormals where a number is taken."""
+
+    def test_table(self):
+        example = OPTIONS.example
+        refused = {
+            "--jobs": r'^krdbm-tiles: --jobs: "%s" is not a whole number from 1 to 256 \(decimal digits\)',
+            "--levels": r'^krdbm-tiles: --levels: "%s" is not a level range',
+            "--within": r"^krdbm-tiles: --within %s: expected X0,Y0,X1,Y1",
+            "COL": r'^krdbm-tiles: COL: "%s" is not a whole number from -2147483648 to 2147483647',
+        }
+        # option, text, taken
+        cases = [
+            ("--jobs", "4", True), ("--jobs", "0x4", False), ("--jobs", " 4", False), ("--jobs", "4 ", False),
+            ("--jobs", "04", False), ("--jobs", "+4", False), ("--jobs", "4e0", False), ("--jobs", "257", False),
+            ("--levels", "1-2", True), ("--levels", "0x1", False), ("--levels", " 1", False),
+            ("--levels", "1 ", False), ("--levels", "01-2", False),
+            ("--within", "4.9e-324,-90,180,90", True), ("--within", "-180,-90,1.8e2,9E1", True),
+            ("--within", "0x0,-90,180,90", False), ("--within", " -180,-90,180,90", False),
+            ("--within", "-180,-90,180,90 ", False), ("--within", "-180,-90,180,+90", False),
+            ("--within", "-180,-90,180,.9e2", False),
+            ("COL", "3", True), ("COL", "0x3", False), ("COL", " 3", False), ("COL", "3 ", False),
+        ]
+        for option, text, taken in cases:
+            with self.subTest(option=option, text=text):
+                if option == "COL":
+                    result = run("resolve", example, "2", text, "1")
+                else:
+                    result = run("check", example, option + "=" + text)
+                if taken:
+                    self.assertIn(result.code, (0, 1), result)
+                    self.assertEqual(result.err, "", result)
+                else:
+                    self.assertEqual(result.code, 2, result)
+                    self.assertEqual(result.out, "", result)
+                    self.assertRegex(result.err, refused[option] % re.escape(text), result)
+
+
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
     """Runs the program with stderr on a pseudo-terminal; returns the code
     and what the terminal received."""
