@@ -252,10 +252,16 @@ class ReportFileRule(unittest.TestCase):
             os.symlink(os.path.basename(path), path + ".back")
 
         posix = not OPTIONS.emulator and os.name == "posix"
-        # name, how it is made (None: not at all), the message after the path, where the case exists
+        windows = bool(OPTIONS.emulator) or os.name == "nt"
+        windows_device = "a character device, not a regular file: a report replaces only a regular file"
+        # name, how it is made (None: a name that is there already), the
+        # message after the path, where the case exists
         cases = [
             ("hard", hard_link, "a file of 2 hard links: a report is replaced whole, which would part it from its "
-                                "other names", posix),
+                                "other names", True),
+            # Windows opens its devices under every folder, with any extension.
+            ("NUL", None, windows_device, windows), ("con.svg", None, windows_device, windows),
+            ("COM1", None, windows_device, windows),
             ("fifo", fifo, "a FIFO, not a regular file: a report replaces only a regular file", posix),
             ("socket", socket_node, "a socket, not a regular file: a report replaces only a regular file", posix),
             ("char", device(0o020000, 1, 7), "a character device, not a regular file: a report replaces only a "
@@ -270,6 +276,9 @@ class ReportFileRule(unittest.TestCase):
                 if not exists_here:
                     continue
                 path = self.path(name)
+                if make is None:
+                    self.refused(path, "--svg %s: %s" % (path, message))
+                    continue
                 try:
                     make(path)
                 except unittest.SkipTest as skip:

@@ -62,6 +62,41 @@ bool isFolder(const FileStatus& status)
     return (status.st_mode & _S_IFMT) == _S_IFDIR;
 }
 
+// NUL, CON, COM1 ... and these with any extension: devices that Windows
+// opens under any folder.
+bool isDeviceName(const std::string& path)
+{
+    const std::size_t slash = lastSeparator(path);
+    std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    stem = stem.substr(0, stem.find('.'));
+    for (char& c : stem)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    static const char* const kNames[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* name : kNames) {
+        if (stem == name)
+            return true;
+    }
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+// A device (by its name or its handle) or a named pipe: what it is, or
+// null for a file, a folder or nothing.
+const char* deviceKind(const std::string& path)
+{
+    if (isDeviceName(path))
+        return "a character device";
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return nullptr;
+    const DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type == FILE_TYPE_CHAR ? "a character device" : type == FILE_TYPE_PIPE ? "a pipe" : nullptr;
+}
+
 bool isRegular(const FileStatus& status)
 {
     return (status.st_mode & _S_IFMT) == _S_IFREG;
@@ -191,6 +226,11 @@ void ReportTarget::look(const std::string& given)
     if (given.empty())
         throw Error("no file name given");
     m_path = given;
+#ifdef _WIN32
+    // Devices have no file status there; their handles tell.
+    if (const char* kind = deviceKind(given))
+        throw Error(given + ": " + kind + ", not a regular file: a report replaces only a regular file");
+#endif
     FileStatus status;
     for (int followed = 0;; ++followed) {
         const std::string shown = followed == 0 ? given : given + " -> " + m_path;
@@ -239,6 +279,10 @@ void ReportTarget::look(const std::string& given)
 
 void ReportTarget::confirmReplaceable() const
 {
+#ifdef _WIN32
+    if (const char* kind = deviceKind(m_path))
+        throw Error(std::string("it has become ") + kind + ", not a regular file");
+#endif
     FileStatus status;
     if (lookAt(m_path, &status) != 0)
         return;  // gone: the rename makes it again
