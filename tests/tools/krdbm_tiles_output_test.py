@@ -95,10 +95,17 @@ class WriteErrors(unittest.TestCase):
     """Output that cannot be written is an error with its reason."""
 
     def test_full_stdout(self):
+        # A full device of the test's own (the system's is not touched).
+        if os.name != "posix" or os.geteuid() != 0:
+            self.skipTest("making a device node needs root")
+        full_device = work_path("full")
+        if os.path.lexists(full_device):
+            os.remove(full_device)
+        os.mknod(full_device, 0o666 | 0o020000, os.makedev(1, 7))
         example = OPTIONS.example
         for args in (["info", example], ["check", example], ["check", "--json", example],
                      ["resolve", example, "2", "3", "1"], ["--help"]):
-            with self.subTest(args=args), open("/dev/full", "wb") as full:
+            with self.subTest(args=args), open(full_device, "wb") as full:
                 result = run(*args, stdout=full)
                 self.assertEqual(result.code, 2, result)
                 self.assertIn("krdbm-tiles: cannot write to standard output (No space left on device)\n",
