@@ -65,14 +65,13 @@ void addStrict(CLI::App& command, Arguments& arguments)
 CLI::Option* addInteger(CLI::App& command, const std::string& name, int& value, long long min, long long max,
                         const std::string& description)
 {
-    const std::string shown = name.find(',') == std::string::npos ? name : name.substr(name.find(',') + 1);
     return command
         .add_option_function<std::string>(
             name,
-            [&value, shown, min, max](const std::string& text) {
+            [&value, name, min, max](const std::string& text) {
                 long long parsed = 0;
                 if (!tiles::NumberSyntax::parseInteger(text, min, max, &parsed))
-                    throw CLI::ValidationError(shown, "\"" + text + "\" is not " +
+                    throw CLI::ValidationError(name, "\"" + text + "\" is not " +
                                                           tiles::NumberSyntax::integerRule(min, max));
                 value = static_cast<int>(parsed);
             },
