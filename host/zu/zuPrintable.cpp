@@ -5,6 +5,41 @@
 
 namespace {
 
+struct CodeRange {
+    unsigned long first;
+    unsigned long last;
+};
+
+// The format characters (general category Cf, Unicode 15.0), among them
+// the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E,
+// U+2066 to U+2069) that reorder what a terminal shows after them, and the
+// line and paragraph separators (U+2028, U+2029) that break a line.
+const CodeRange kInvisible[] = {
+    {0x00ad, 0x00ad}, {0x0600, 0x0605}, {0x061c, 0x061c},   {0x06dd, 0x06dd},   {0x070f, 0x070f},
+    {0x0890, 0x0891}, {0x08e2, 0x08e2}, {0x180e, 0x180e},   {0x200b, 0x200f},   {0x2028, 0x202e},
+    {0x2060, 0x2064}, {0x2066, 0x206f}, {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd},
+    {0x110cd, 0x110cd}, {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
+    {0xe0020, 0xe007f},
+};
+
+bool isInvisible(unsigned long code)
+{
+    for (const CodeRange& range : kInvisible) {
+        if (code >= range.first && code <= range.last)
+            return true;
+    }
+    return false;
+}
+
+// The code point of a well-formed sequence of `size` bytes (2 to 4).
+unsigned long codePoint(const unsigned char* text, std::size_t size)
+{
+    unsigned long code = text[0] & (size == 2 ? 0x1fu : size == 3 ? 0x0fu : 0x07u);
+    for (std::size_t i = 1; i < size; ++i)
+        code = (code << 6) | (text[i] & 0x3fu);
+    return code;
+}
+
 // The length of the well-formed UTF-8 sequence at `text` (RFC 3629: no
 // overlong forms, no surrogates, nothing above U+10FFFF), or 0.
 std::size_t sequenceLength(const unsigned char* text, std::size_t length)
@@ -36,17 +71,19 @@ std::size_t zuPrintable::escape(const char* text, std::size_t length, char* out,
     bool cut = false;
     std::size_t i = 0;
     while (i < length) {
-        char escaped[8];
+        char escaped[16];
         const char* unit = escaped;
         std::size_t unitSize = 0;
         const unsigned char byte = bytes[i];
         const std::size_t sequence = byte >= 0x80 ? sequenceLength(bytes + i, length - i) : 1;
-        // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
-        const bool c1Control = sequence == 2 && byte == 0xc2 && bytes[i + 1] <= 0x9f;
-        if (byte < 0x20 || byte == 0x7f || c1Control) {
-            const unsigned int code = c1Control ? bytes[i + 1] : byte;
-            unitSize = static_cast<std::size_t>(std::snprintf(escaped, sizeof escaped, "\\u%04x", code));
-            i += c1Control ? 2 : 1;
+        const unsigned long code = sequence >= 2 ? codePoint(bytes + i, sequence) : byte;
+        // U+0080 to U+009F are the C1 controls.
+        const bool control = sequence >= 1 && (code < 0x20 || (code >= 0x7f && code <= 0x9f));
+        if (control || (sequence >= 2 && isInvisible(code))) {
+            unitSize = static_cast<std::size_t>(
+                code > 0xffff ? std::snprintf(escaped, sizeof escaped, "\\U%08lx", code)
+                              : std::snprintf(escaped, sizeof escaped, "\\u%04lx", code));
+            i += sequence;
         } else if (sequence == 0) {
             unitSize = static_cast<std::size_t>(
                 std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned int>(byte)));

@@ -8,9 +8,12 @@
 
 // Text from outside the program (a record file, a file name) made safe to
 // show on a terminal or in a one-line message: control characters (U+0000
-// to U+001F, U+007F to U+009F) are written as \u00XX and bytes that are not
-// well-formed UTF-8 as \xHH; everything else, other characters of UTF-8
-// included, stays as it is. A text that is already printable is unchanged,
+// to U+001F, U+007F to U+009F) are written as \u00XX, the invisible format
+// characters (Unicode's category Cf, among them the bidirectional controls
+// such as U+202E, which reorder the rest of a line, and the line and
+// paragraph separators U+2028 and U+2029) as \uXXXX (\UXXXXXXXX above
+// U+FFFF), and bytes that are not well-formed UTF-8 as \xHH; everything
+// else, other characters of UTF-8 included, stays as it is. A text that is already printable is unchanged,
 // so escaping twice changes nothing more.
 class ZU_EXPORT zuPrintable {
 public:

@@ -95,10 +95,17 @@ class WriteErrors(unittest.TestCase):
     """Output that cannot be written is an error with its reason."""
 
     def test_full_stdout(self):
+        # A full device of the test's own (the system's is not touched).
+        if os.name != "posix" or os.geteuid() != 0:
+            self.skipTest("making a device node needs root")
+        full_device = work_path("full")
+        if os.path.lexists(full_device):
+            os.remove(full_device)
+        os.mknod(full_device, 0o666 | 0o020000, os.makedev(1, 7))
         example = OPTIONS.example
         for args in (["info", example], ["check", example], ["check", "--json", example],
                      ["resolve", example, "2", "3", "1"], ["--help"]):
-            with self.subTest(args=args), open("/dev/full", "wb") as full:
+            with self.subTest(args=args), open(full_device, "wb") as full:
                 result = run(*args, stdout=full)
                 self.assertEqual(result.code, 2, result)
                 self.assertIn("krdbm-tiles: cannot write to standard output (No space left on device)\n",
@@ -182,17 +189,162 @@ class AtomicReports(unittest.TestCase):
         # Enough tiles, each looked for in many directories, to be sure to
         # interrupt the check while it runs.
         record = write_record_file("slow.json", [("slow", [(4096, 4096)], 3)])
-        process = subprocess.Popen(command(["check", record, "--jobs", "1", "--svg", self.svg]),
+        process = subprocess.Popen(command(["check", record, "--jobs", "1", "--method", "stat", "--svg", self.svg]),
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=OPTIONS.work_dir)
-        deadline = time.monotonic() + 10
-        while not leftovers(self.folder) and time.monotonic() < deadline:
+        # The temporary file is made only when the picture is written, after
+        # the check.
+        deadline = time.monotonic() + 0.5
+        while time.monotonic() < deadline:
+            self.assertEqual(leftovers(self.folder), [])
             time.sleep(0.01)
-        time.sleep(0.2)
+        self.assertIsNone(process.poll(), "the check ended before it could be interrupted")
         process.send_signal(signal.SIGINT)
         out, err = process.communicate(timeout=60)
         result = Run(["check", record, "--svg", self.svg], process.returncode, out.decode(), err.decode())
         self.assertEqual(process.returncode, -signal.SIGINT, result)
         self.previous_kept(result)
+
+
+class ReportFileRule(unittest.TestCase):
+    """The one rule for a report's file (--svg): "-" is stdout; a name that
+    must not be replaced is refused before the check starts (exit 2, one
+    line, the node as it was); a symbolic link is followed; the replaced
+    file keeps its mode; any name the file system takes can be written."""
+
+    def setUp(self):
+        self.folder = work_path("rule")
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def refused(self, target, message):
+        result = run("check", OPTIONS.example, "--svg", target)
+        self.assertEqual(result.code, 2, result)
+        self.assertEqual(result.out, "", result)  # before the check: no report
+        self.assertEqual(result.err, "krdbm-tiles: %s\n" % message, result)
+        self.assertEqual(leftovers(self.folder), [], result)
+
+    def test_refused_before_the_check(self):
+        def fifo(path):
+            os.mkfifo(path)
+
+        def socket_node(path):
+            import socket
+            server = socket.socket(socket.AF_UNIX)
+            server.bind(path)
+            server.close()
+
+        def device(kind, major, minor):
+            def make(path):
+                if os.geteuid() != 0:
+                    raise unittest.SkipTest("making a device node needs root")
+                os.mknod(path, 0o644 | kind, os.makedev(major, minor))
+            return make
+
+        def hard_link(path):
+            with open(path, "w") as out:
+                out.write("previous")
+            os.link(path, path + ".other")
+
+        def link_to(maker):
+            def make(path):
+                maker(path + ".node")
+                os.symlink(os.path.basename(path) + ".node", path)
+            return make
+
+        def loop(path):
+            os.symlink(os.path.basename(path) + ".back", path)
+            os.symlink(os.path.basename(path), path + ".back")
+
+        posix = not OPTIONS.emulator and os.name == "posix"
+        windows = bool(OPTIONS.emulator) or os.name == "nt"
+        windows_device = "a character device, not a regular file: a report replaces only a regular file"
+        # name, how it is made (None: a name that is there already), the
+        # message after the path, where the case exists
+        cases = [
+            ("hard", hard_link, "a file of 2 hard links: a report is replaced whole, which would part it from its "
+                                "other names", True),
+            # Windows opens its devices under every folder, with any extension.
+            ("NUL", None, windows_device, windows), ("con.svg", None, windows_device, windows),
+            ("COM1", None, windows_device, windows),
+            ("fifo", fifo, "a FIFO, not a regular file: a report replaces only a regular file", posix),
+            ("socket", socket_node, "a socket, not a regular file: a report replaces only a regular file", posix),
+            ("char", device(0o020000, 1, 7), "a character device, not a regular file: a report replaces only a "
+                                             "regular file", posix),
+            ("block", device(0o060000, 7, 250), "a block device, not a regular file: a report replaces only a "
+                                                "regular file", posix),
+            ("link", link_to(fifo), "a FIFO, not a regular file: a report replaces only a regular file", posix),
+            ("loop", loop, "cannot create the file (Too many levels of symbolic links)", posix),
+        ]
+        for name, make, message, exists_here in cases:
+            with self.subTest(name=name):
+                if not exists_here:
+                    continue
+                path = self.path(name)
+                if make is None:
+                    self.refused(path, "--svg %s: %s" % (path, message))
+                    continue
+                try:
+                    make(path)
+                except unittest.SkipTest as skip:
+                    self.skipTest(str(skip))
+                before = os.lstat(path)
+                shown = path + " -> " + path + ".node" if name == "link" else path
+                self.refused(path, "--svg %s: %s" % (shown, message))
+                after = os.lstat(path)
+                self.assertEqual((before.st_mode, before.st_ino, before.st_nlink, before.st_rdev),
+                                 (after.st_mode, after.st_ino, after.st_nlink, after.st_rdev))
+        self.refused("", "--svg: no file name given")
+
+    def test_standard_output(self):
+        result = run("check", OPTIONS.example, "--svg", "-")
+        self.assertEqual(result.code, 1, result)
+        # The picture instead of the table: one document on stdout.
+        self.assertTrue(result.out.startswith("<?xml") and result.out.endswith("</svg>\n"), result.out[:200])
+        self.assertFalse(os.path.exists(work_path("-")))
+        result = run("check", "--json", OPTIONS.example, "--svg", "-")
+        self.assertEqual(result.code, 2, result)
+        self.assertEqual(result.out, "", result)
+        self.assertIn("krdbm-tiles: --svg -: standard output already takes the JSON report (--json)", result.err)
+
+    @posix_only
+    def test_symbolic_links_followed(self):
+        target = self.path("target.svg")
+        with open(target, "w") as out:
+            out.write("previous")
+        os.symlink("target.svg", self.path("link.svg"))
+        os.symlink("nowhere.svg", self.path("dangling.svg"))
+        for link, written in (("link.svg", target), ("dangling.svg", self.path("nowhere.svg"))):
+            with self.subTest(link=link):
+                result = run("check", OPTIONS.example, "--svg", self.path(link))
+                self.assertEqual(result.code, 1, result)
+                self.assertTrue(os.path.islink(self.path(link)))
+                with open(written) as svg:
+                    self.assertTrue(svg.read().startswith("<?xml"), result)
+        self.assertEqual(leftovers(self.folder), [])
+
+    @posix_only
+    def test_mode_kept(self):
+        target = self.path("private.svg")
+        with open(target, "w") as out:
+            out.write("previous")
+        for mode in (0o600, 0o640, 0o444):
+            with self.subTest(mode=oct(mode)):
+                os.chmod(target, mode)
+                result = run("check", OPTIONS.example, "--svg", target)
+                self.assertEqual(result.code, 1, result)
+                self.assertEqual(os.stat(target).st_mode & 0o7777, mode)
+
+    @posix_only  # under Wine the path's length is bounded too (MAX_PATH)
+    def test_longest_names(self):
+        for name in ("n" * 251 + ".svg", "m" * 250 + ".svg", "\u00e9" * 125 + ".svg"):
+            with self.subTest(length=len(name.encode())):
+                result = run("check", OPTIONS.example, "--svg", self.path(name))
+                self.assertEqual(result.code, 1, result)
+                self.assertTrue(os.path.isfile(self.path(name)), result)
+        self.assertEqual(leftovers(self.folder), [])
 
 
 class ExitCodes(unittest.TestCase):
@@ -242,6 +394,10 @@ class StreamDiscipline(unittest.TestCase):
         example = OPTIONS.example
         unconfigured = example_variant("no_root.json", '"rootPath": "data/terrain"', '"rootPath": ""')
         broken = example_variant("broken.json", '"firstLevel": 0', '"firstLevel": "0"')
+        # A root path that is a regular file: refused like a missing one, in one line.
+        root_file = example_variant("root_file.json", '"rootPath": "data/terrain"',
+                                    '"rootPath": "%s"' % OPTIONS.example.replace("\\", "/"))
+        not_a_directory = r"^krdbm-tiles: dataset terrain: root path [^\n]*terrain\.json is not a directory\n$"
         empty, anything = "", None
         # args, exit code, stdout (a regex, "" for nothing, or json:<command>), stderr (a regex or "")
         cases = [
@@ -268,6 +424,10 @@ class StreamDiscipline(unittest.TestCase):
             (["resolve", example, "3", "16", "0"], 2, empty, r"is not in dataset terrain"),
             (["resolve", "--json", example, "3", "16", "0"], 2, empty, r"is not in dataset terrain"),
             (["resolve", unconfigured, "0", "0", "0"], 2, empty, r"dataset terrain is not configured"),
+            (["resolve", root_file, "0", "0", "0"], 2, empty, not_a_directory),
+            (["check", root_file], 2, empty, not_a_directory),
+            (["check", "--json", root_file], 2, empty, not_a_directory),
+            (["info", root_file], 2, r"configured      yes", not_a_directory),
             (["check", example, "--levels", "0-1"], 0, r"\n10 of 10 tiles found, 0 missing\n$", empty),
             (["check", "--json", example, "--levels", "0-1"], 0, "json:check", empty),
             (["check", example], 1, r"\n165 of 170 tiles found, 5 missing\n$", empty),
@@ -333,6 +493,66 @@ class JsonReports(unittest.TestCase):
                 self.assertNotIn("\x1b", result.out)
                 document = validate(self, result.out, command)
                 self.assertEqual(document["datasets"][0]["title"], 'Terrain\x1b[2J\t"x"')
+
+
+class TextEscapes(unittest.TestCase):
+    """Tables and messages show format characters escaped as they show
+    control characters, so a name cannot reorder or break the line."""
+
+    def test_bidirectional_and_format_characters(self):
+        # In the record file as JSON escapes: right-to-left override, an
+        # isolate, a mark, a zero width space, a tag character.
+        path = example_variant("bidi.json", '"title": "Terrain elevation"',
+                               '"title": "Terrain\\u202e\\u2066\\u200f\\u200b\\udb40\\udc01 elevation"')
+        shown = "Terrain\\u202e\\u2066\\u200f\\u200b\\U000e0001 elevation"
+        raw = ("\u202e", "\u2066", "\u200f", "\u200b", "\U000e0001")
+        for args, code in ((["info", path], 0), (["check", path], 1), (["check", path, "--levels", "9"], 2)):
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.code, code, result)
+                for character in raw:
+                    self.assertNotIn(character, result.out + result.err)
+                if code != 2:
+                    self.assertIn("dataset terrain: %s\n" % shown, result.out)
+
+
+class NumberOptions(unittest.TestCase):
+    """Every numeric option and argument reads numbers the one way, JSON's:
+    decimal, no hex, no spaces, subnormals where a number is taken."""
+
+    def test_table(self):
+        example = OPTIONS.example
+        refused = {
+            "--jobs": r'^krdbm-tiles: --jobs: "%s" is not a whole number from 1 to 256 \(decimal digits\)',
+            "--levels": r'^krdbm-tiles: --levels: "%s" is not a level range',
+            "--within": r"^krdbm-tiles: --within %s: expected X0,Y0,X1,Y1",
+            "COL": r'^krdbm-tiles: COL: "%s" is not a whole number from -2147483648 to 2147483647',
+        }
+        # option, text, taken
+        cases = [
+            ("--jobs", "4", True), ("--jobs", "0x4", False), ("--jobs", " 4", False), ("--jobs", "4 ", False),
+            ("--jobs", "04", False), ("--jobs", "+4", False), ("--jobs", "4e0", False), ("--jobs", "257", False),
+            ("--levels", "1-2", True), ("--levels", "0x1", False), ("--levels", " 1", False),
+            ("--levels", "1 ", False), ("--levels", "01-2", False),
+            ("--within", "4.9e-324,-90,180,90", True), ("--within", "-180,-90,1.8e2,9E1", True),
+            ("--within", "0x0,-90,180,90", False), ("--within", " -180,-90,180,90", False),
+            ("--within", "-180,-90,180,90 ", False), ("--within", "-180,-90,180,+90", False),
+            ("--within", "-180,-90,180,.9e2", False),
+            ("COL", "3", True), ("COL", "0x3", False), ("COL", " 3", False), ("COL", "3 ", False),
+        ]
+        for option, text, taken in cases:
+            with self.subTest(option=option, text=text):
+                if option == "COL":
+                    result = run("resolve", example, "2", text, "1")
+                else:
+                    result = run("check", example, option + "=" + text)
+                if taken:
+                    self.assertIn(result.code, (0, 1), result)
+                    self.assertEqual(result.err, "", result)
+                else:
+                    self.assertEqual(result.code, 2, result)
+                    self.assertEqual(result.out, "", result)
+                    self.assertRegex(result.err, refused[option] % re.escape(text), result)
 
 
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):

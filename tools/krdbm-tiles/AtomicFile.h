@@ -2,6 +2,7 @@
 #define KRDBM_TILES_ATOMICFILE_H
 
 #include "OutputBuffer.h"
+#include "ReportTarget.h"
 
 #include <ostream>
 #include <string>
@@ -9,20 +10,23 @@
 namespace tiles {
 
 // A report file replaced in one step: the text goes to a temporary file
-// beside the target, which commit() flushes to disk and renames over the
-// target. Until then the target keeps its previous contents; a reader
-// never sees a partial file, and a failed or interrupted run leaves the
-// previous report and no temporary file.
+// beside the target (TemporaryName), which commit() flushes to disk and
+// renames over the target. Until then the target keeps its previous
+// contents; a reader never sees a partial file, and a failed or interrupted
+// run leaves the previous report and no temporary file. The new file keeps
+// the permission bits (and, where the program may set it, the owner) of the
+// one it replaces.
 //
-//     AtomicFile file(path);           // at once: fails early if path cannot be made
+//     const ReportTarget target = ReportTarget::inspect(path);  // before the work
+//     ...
+//     AtomicFile file(target);          // when the report is written
 //     SomeReport::write(file.stream(), report);
-//     file.commit();                   // the report is in place, or Error
+//     file.commit();                    // the report is in place, or Error
 class AtomicFile {
 public:
     // Creates the temporary file; throws Error "<target>: cannot create the
-    // file (<reason>)" when the target's folder cannot take it or the target
-    // is a folder.
-    explicit AtomicFile(std::string target);
+    // file (<reason>)" when the target's folder cannot take it.
+    explicit AtomicFile(const ReportTarget& target);
     // Removes the temporary file unless committed.
     ~AtomicFile();
 
@@ -30,20 +34,22 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     std::ostream& stream() { return m_stream; }
-    const std::string& target() const { return m_target; }
+    const std::string& target() const { return m_target.path(); }
 
     // Throws Error "<target>: cannot write the file (<reason>)" when any
-    // write, the flush to disk or the rename failed; the target is then
+    // write, the flush to disk or the rename failed, or the target has
+    // meanwhile become a file a report does not replace; the target is then
     // unchanged.
     void commit();
 
 private:
-    static int openTemporary(const std::string& target, std::string& temporary);
+    int openTemporary();
     void discard();
     [[noreturn]] void fail(const std::string& reason);
 
-    std::string m_target;
-    std::string m_temporary;
+    ReportTarget m_target;
+    int m_folder;  // the target's folder, open (POSIX); -1 on Windows
+    std::string m_temporary;  // its name in the folder (POSIX), its path (Windows)
     int m_descriptor;
     int m_cleanupSlot;
     OutputBuffer m_buffer;

@@ -1,5 +1,4 @@
 #include "CheckCommand.h"
-#include "AtomicFile.h"
 #include "CheckPicture.h"
 #include "CheckReport.h"
 #include "CheckedArea.h"
@@ -11,6 +10,7 @@
 #include "PatternDiagnostics.h"
 #include "PyramidAnalysis.h"
 #include "ProgressBar.h"
+#include "ReportFile.h"
 #include "SvgReport.h"
 #include "TableReport.h"
 #include "TileChecker.h"
@@ -65,23 +65,17 @@ std::string levelsText(const HostGridDataset& dataset)
            " to " + std::to_string(dataset.getLastLevel());
 }
 
-// A report file's errors name the option that asked for it.
-std::unique_ptr<AtomicFile> openReportFile(const std::string& option, const std::string& path)
+// The picture's destination, looked at before the check, so that a name
+// that cannot be written is known before the work, not after. Standard
+// output takes one document: the picture instead of the table.
+std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
 {
-    try {
-        return std::make_unique<AtomicFile>(path);
-    } catch (const Error& error) {
-        throw Error(option + " " + error.what());
-    }
-}
-
-void commitReportFile(const std::string& option, AtomicFile& file)
-{
-    try {
-        file.commit();
-    } catch (const Error& error) {
-        throw Error(option + " " + error.what());
-    }
+    if (!options.svgPath)
+        return nullptr;
+    auto svg = std::make_unique<ReportFile>("--svg", *options.svgPath, true);
+    if (svg->toStandardOutput() && options.json)
+        throw Error("--svg -: standard output already takes the JSON report (--json); name a file for the picture");
+    return svg;
 }
 
 }  // namespace
@@ -98,9 +92,9 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     int findings = 0;
     for (int index : session.select(options.dataset)) {
         const HostGridDataset& dataset = session.dataset(index);
-        if (!dataset.isConfigured())
-            throw Error(std::string("dataset ") + dataset.getDatasetName() +
-                        " is not configured (" + dataset.notConfiguredReason() + ")");
+        const std::string unusable = session.unusableReason(index);
+        if (!unusable.empty())
+            throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
         DatasetCheck check = planDataset(dataset, range);
         // The data area: --within for every dataset, else the record's own.
         lxDataExtent extent{};
@@ -130,11 +124,7 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     if (report.numTiles() > kMaxTiles)
         throw Error(tilesText(report.numTiles()) + " tiles are more than one check takes (" +
                     std::to_string(kMaxTiles) + "); choose fewer with --levels");
-    // The picture's file is made before the check, so a folder that cannot
-    // take it is known before the work, not after.
-    std::unique_ptr<AtomicFile> svg;
-    if (!options.svgPath.empty())
-        svg = openReportFile("--svg", options.svgPath);
+    const std::unique_ptr<ReportFile> svg = pictureFile(options);
     try {
         for (DatasetCheck& dataset : report.datasets) {
             for (LevelCheck& level : dataset.levels)
@@ -157,12 +147,10 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
 
     if (options.json)
         JsonReport::write(out, report);
-    else
+    else if (!svg || !svg->toStandardOutput())
         TableReport::write(out, report);
-    if (svg) {
-        SvgReport::write(svg->stream(), CheckPicture::of(report));
-        commitReportFile("--svg", *svg);
-    }
+    if (svg)
+        svg->write(out, [&report](std::ostream& stream) { SvgReport::write(stream, CheckPicture::of(report)); });
     if (options.strict && findings > 0)
         return kExitError;
     return report.complete() ? kExitComplete : kExitMissing;

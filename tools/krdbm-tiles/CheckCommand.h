@@ -3,6 +3,7 @@
 
 #include "TileChecker.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,7 +21,9 @@ public:
         int jobs = 1;
         CheckMethod method = CheckMethod::kList;
         bool json = false;    // the JSON report instead of the table
-        std::string svgPath;  // empty: no picture
+        // The picture's file ("-": standard output, instead of the table);
+        // none: no picture.
+        std::optional<std::string> svgPath;
         bool strict = false;  // findings make the exit code kExitError
         std::string within;   // "X0,Y0,X1,Y1": the data area; empty: the record's dataExtent
     };

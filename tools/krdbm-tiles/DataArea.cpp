@@ -1,12 +1,11 @@
 #include "DataArea.h"
+#include "NumberSyntax.h"
 #include "TilesError.h"
 #include "krdbmgriddataset.h"
 #include "zuVec.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -31,15 +30,6 @@ int firstHolding(int count, const std::function<bool(int)>& holds)
     return low;
 }
 
-bool parseNumber(const std::string& text, double* value)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    *value = std::strtod(begin, &end);
-    return !text.empty() && end != begin && *end == '\0' && errno != ERANGE && std::isfinite(*value);
-}
-
 }  // namespace
 
 DataArea DataArea::fromOriginExtent(double originX, double originY, double extentX, double extentY)
@@ -59,7 +49,7 @@ DataArea DataArea::parse(const std::string& text)
     while (values.size() < 5) {
         const std::size_t comma = text.find(',', start);
         double value = 0.0;
-        if (!parseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), &value))
+        if (!NumberSyntax::parseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), &value))
             break;
         values.push_back(value);
         if (comma == std::string::npos)
@@ -69,7 +59,7 @@ DataArea DataArea::parse(const std::string& text)
     const bool whole = values.size() == 4 && std::count(text.begin(), text.end(), ',') == 3;
     if (!whole)
         throw Error("--within " + text + ": expected X0,Y0,X1,Y1, the south-west and north-east corners in the "
-                                         "grid's units");
+                                         "grid's units, each number as in JSON");
     if (!(values[2] > values[0]) || !(values[3] > values[1]))
         throw Error("--within " + text + ": the north-east corner (X1,Y1) must be east and north of the "
                                          "south-west one (X0,Y0)");

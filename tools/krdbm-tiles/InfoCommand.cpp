@@ -168,11 +168,10 @@ int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict,
     }
     int code = kExitComplete;
     for (int i = 0; i < session.numDatasets(); ++i) {
-        const HostGridDataset& dataset = session.dataset(i);
-        if (dataset.isConfigured())
+        const std::string unusable = session.unusableReason(i);
+        if (unusable.empty())
             continue;
-        Console::message("dataset " + zuPrintable::text(dataset.getDatasetName()) + " is not configured (" +
-                         zuPrintable::text(dataset.notConfiguredReason()) + ")");
+        Console::message("dataset " + std::string(session.dataset(i).getDatasetName()) + unusable);
         code = kExitError;
     }
     return strict && findings > 0 ? kExitError : code;

@@ -17,6 +17,7 @@ namespace {
 
 volatile std::sig_atomic_t g_used[InterruptCleanup::kMaxFiles];
 char g_paths[InterruptCleanup::kMaxFiles][InterruptCleanup::kMaxPathLength];
+int g_folders[InterruptCleanup::kMaxFiles];
 volatile std::sig_atomic_t g_progressWidth = 0;
 
 void writeError(const char* data, unsigned int size)
@@ -56,7 +57,7 @@ void InterruptCleanup::install()
 #endif
 }
 
-int InterruptCleanup::addFile(const char* path)
+int InterruptCleanup::addFile(const char* path, int folder)
 {
     if (std::strlen(path) >= static_cast<std::size_t>(kMaxPathLength))
         return -1;
@@ -64,6 +65,7 @@ int InterruptCleanup::addFile(const char* path)
         if (g_used[slot])
             continue;
         std::strcpy(g_paths[slot], path);
+        g_folders[slot] = folder;
         g_used[slot] = 1;
         return slot;
     }
@@ -89,7 +91,10 @@ void InterruptCleanup::handle(int signal)
 #ifdef _WIN32
             _unlink(g_paths[slot]);
 #else
-            ::unlink(g_paths[slot]);
+            if (g_folders[slot] >= 0)
+                ::unlinkat(g_folders[slot], g_paths[slot], 0);
+            else
+                ::unlink(g_paths[slot]);
 #endif
         }
     }

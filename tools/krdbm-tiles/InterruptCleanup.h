@@ -19,10 +19,12 @@ public:
     // Installs the handlers; call once, early in main.
     static void install();
 
-    // Registers a file to remove on an interrupt; returns its slot, or -1
-    // when the path is too long or every slot is taken (the file is then
-    // only removed on a normal exit).
-    static int addFile(const char* path);
+    // Registers a file to remove on an interrupt: `path` from the working
+    // folder, or, with `folder` an open folder's descriptor (POSIX), its
+    // name in that folder. Returns its slot, or -1 when the path is too long
+    // or every slot is taken (the file is then only removed on a normal
+    // exit).
+    static int addFile(const char* path, int folder = -1);
     static void removeFile(int slot);
 
     // The width of the progress line on stderr, 0 when none is shown.

@@ -1,25 +1,18 @@
 #include "LevelRange.h"
+#include "NumberSyntax.h"
 #include "TilesError.h"
 
-#include <cctype>
 #include <climits>
-#include <cstdlib>
 
 namespace tiles {
 
 namespace {
 
-// A level number: digits only, within int.
+// A level number: a whole number within int, by the one number syntax.
 bool parseLevel(const std::string& text, int* level)
 {
-    if (text.empty() || text.size() > 10)
-        return false;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
+    long long value = 0;
+    if (!NumberSyntax::parseInteger(text, 0, INT_MAX, &value))
         return false;
     *level = static_cast<int>(value);
     return true;

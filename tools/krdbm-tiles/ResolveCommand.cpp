@@ -58,10 +58,11 @@ void writeJson(std::ostream& out, const TileSession& session, const HostGridData
 int ResolveCommand::run(const TileSession& session, const std::string& datasetName, const Tile& tile,
                         std::ostream& out, bool json)
 {
-    HostGridDataset& dataset = session.dataset(session.selectOne(datasetName));
-    if (!dataset.isConfigured())
-        throw Error(std::string("dataset ") + dataset.getDatasetName() +
-                    " is not configured (" + dataset.notConfiguredReason() + ")");
+    const int index = session.selectOne(datasetName);
+    HostGridDataset& dataset = session.dataset(index);
+    const std::string unusable = session.unusableReason(index);
+    if (!unusable.empty())
+        throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
     checkTileInGrid(dataset, tile);
 
     char path[4096] = "";

@@ -10,12 +10,30 @@
 #include "lxRecordFile.h"
 #include "zuBase.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace tiles {
 
 namespace {
 
 const char* const kDatabaseClassName = "krDBMDatabase";
+
+// The module only asks whether its dataset directory exists: a file there
+// would pass, and every tile under it would be missing without a word.
+std::string rootProblem(const HostGridDataset& dataset, const std::string& givenRootPath)
+{
+    std::string directory = dataset.getVolume() + givenRootPath;
+    std::replace(directory.begin(), directory.end(), '\\', '/');
+    if (directory.empty())
+        return "";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(directory, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return "";
+    return ": root path " + directory + " is not a directory";
+}
 
 }  // namespace
 
@@ -83,6 +101,8 @@ void TileSession::addDatasets()
             throw Error(std::string("the database could not list the dataset ") + record->datasetName().c_str());
         entry.listed = true;
         entry.preConfigured = entry.dataset->preConfigure() == KR_SUCCESS;
+        if (entry.dataset->isConfigured())
+            entry.rootProblem = rootProblem(*entry.dataset, entry.givenRootPath);
     }
 }
 
@@ -136,6 +156,14 @@ const std::string& TileSession::givenRootPath(int index) const
 bool TileSession::preConfigureSucceeded(int index) const
 {
     return m_entries.at(static_cast<std::size_t>(index)).preConfigured;
+}
+
+std::string TileSession::unusableReason(int index) const
+{
+    const Entry& entry = m_entries.at(static_cast<std::size_t>(index));
+    if (!entry.dataset->isConfigured())
+        return std::string(" is not configured (") + entry.dataset->notConfiguredReason() + ")";
+    return entry.rootProblem;
 }
 
 std::vector<int> TileSession::select(const std::string& name) const

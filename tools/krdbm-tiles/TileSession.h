@@ -47,6 +47,12 @@ public:
     const std::string& givenRootPath(int index) const;
     // Whether preConfigure reported success.
     bool preConfigureSucceeded(int index) const;
+    // Why the dataset's tiles cannot be looked for, as the end of "dataset
+    // NAME...": " is not configured (...)", or ": root path ... is not a
+    // directory" for a root (volume and root path as given) that exists as
+    // something else, which the module's configuration lets pass. Empty
+    // when they can.
+    std::string unusableReason(int index) const;
 
     // The indices of the datasets to work on: the one whose dataset name is
     // `name`, or every dataset when `name` is empty. Throws Error for a
@@ -60,6 +66,7 @@ private:
     struct Entry {
         std::unique_ptr<HostGridDataset> dataset;
         std::string givenRootPath;
+        std::string rootProblem;  // empty, or why the root is no directory
         bool listed = false;
         bool preConfigured = false;
     };

@@ -8,6 +8,7 @@
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
 #include "NoticePrinter.h"
+#include "NumberSyntax.h"
 #include "ProgressBar.h"
 #include "ResolveCommand.h"
 #include "StandardOutput.h"
@@ -17,6 +18,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <climits>
 #include <exception>
 #include <iostream>
 #include <map>
@@ -56,6 +58,25 @@ void addStrict(CLI::App& command, Arguments& arguments)
 {
     command.add_flag("--strict", arguments.strict,
                      "treat the pattern and dataset findings as errors: exit code 2 when there are any");
+}
+
+// An option or argument that takes a whole number, read by the one number
+// syntax of the program.
+CLI::Option* addInteger(CLI::App& command, const std::string& name, int& value, long long min, long long max,
+                        const std::string& description)
+{
+    return command
+        .add_option_function<std::string>(
+            name,
+            [&value, name, min, max](const std::string& text) {
+                long long parsed = 0;
+                if (!tiles::NumberSyntax::parseInteger(text, min, max, &parsed))
+                    throw CLI::ValidationError(name, "\"" + text + "\" is not " +
+                                                          tiles::NumberSyntax::integerRule(min, max));
+                value = static_cast<int>(parsed);
+            },
+            description)
+        ->type_name("INT");
 }
 
 void addFileAndDataset(CLI::App& command, Arguments& arguments)
@@ -105,24 +126,26 @@ int runChecked(int argc, char** argv)
 
     CLI::App* resolve = app.add_subcommand("resolve", "the path of one tile's file, or every path tried");
     addFileAndDataset(*resolve, arguments);
-    resolve->add_option("LEVEL", arguments.tile.level, "the tile's level")->required();
-    resolve->add_option("COL", arguments.tile.column, "the tile's column")->required();
-    resolve->add_option("ROW", arguments.tile.row, "the tile's row")->required();
+    addInteger(*resolve, "LEVEL", arguments.tile.level, INT_MIN, INT_MAX, "the tile's level")->required();
+    addInteger(*resolve, "COL", arguments.tile.column, INT_MIN, INT_MAX, "the tile's column")->required();
+    addInteger(*resolve, "ROW", arguments.tile.row, INT_MIN, INT_MAX, "the tile's row")->required();
     resolve->add_flag("--json", arguments.json, "print the result as JSON");
 
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
     addFileAndDataset(*check, arguments);
     check->add_option("--levels", arguments.check.levels, "the levels to check, A-B or A (default: all)");
-    check->add_option("--jobs", arguments.check.jobs, "threads to check in (default: the hardware threads)")
-        ->check(CLI::Range(1, 256))
-        ->capture_default_str();
+    addInteger(*check, "--jobs", arguments.check.jobs, 1, 256,
+               "threads to check in, 1 to 256 (default: the hardware threads)")
+        ->default_str(std::to_string(arguments.check.jobs));
     check->add_option("--method", arguments.check.method,
                       "list: read each directory once (the default); stat: one status query per path")
         ->transform(CLI::CheckedTransformer(
             std::map<std::string, tiles::CheckMethod>{{"list", tiles::CheckMethod::kList},
                                                       {"stat", tiles::CheckMethod::kStat}}));
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
-    check->add_option("--svg", arguments.check.svgPath, "draw the present and missing tiles into this SVG file");
+    check->add_option_function<std::string>(
+        "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
+        "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)");
     addStrict(*check, arguments);
     check->add_option("--within", arguments.check.within,
                       "X0,Y0,X1,Y1: check only the tiles that meet this area (grid units), instead of the "

@@ -21,6 +21,20 @@ TEST(zuPrintable, EscapesControlCharactersAndBytesThatAreNotUtf8)
         // Other characters stay; the C1 controls (U+0080 to U+009F) do not.
         {"H\xc3\xb6he \xe2\x82\xac \xf0\x9f\x97\xba", "H\xc3\xb6he \xe2\x82\xac \xf0\x9f\x97\xba"},
         {"\xc2\x9b" "31m \xc2\x80 \xc2\xa0", "\\u009b31m \\u0080 \xc2\xa0"},
+        // The bidirectional controls: embeddings and overrides (U+202A to
+        // U+202E), isolates (U+2066 to U+2069), the marks (U+200E, U+200F,
+        // U+061C).
+        {"abc\xe2\x80\xae" "evil.exe", "abc\\u202eevil.exe"},
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "\\u202a\\u202b\\u202c\\u202d"},
+        {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "\\u2066\\u2067\\u2068\\u2069"},
+        {"\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\u200e\\u200f\\u061c"},
+        // Other format characters (soft hyphen, zero width space and
+        // joiner, byte order mark, a tag character) and the line and
+        // paragraph separators; their neighbours stay.
+        {"a\xc2\xad" "b\xe2\x80\x8b\xe2\x80\x8d\xef\xbb\xbf", "a\\u00adb\\u200b\\u200d\\ufeff"},
+        {"\xf3\xa0\x80\x81x\xf0\x93\x90\xbf", "\\U000e0001x\\U0001343f"},
+        {"\xe2\x80\xa8\xe2\x80\xa9", "\\u2028\\u2029"},
+        {"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xd8\x9b \xd7\x90", "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xd8\x9b \xd7\x90"},
         // Stray, truncated, overlong, surrogate and too large sequences.
         {"\xff\xfe", "\\xff\\xfe"},
         {"\x80x", "\\x80x"},
