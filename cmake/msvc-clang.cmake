@@ -74,7 +74,7 @@ endif()
 set(_krdbm_crt_include "${CMAKE_CURRENT_LIST_DIR}/../crt/include")
 get_filename_component(_krdbm_crt_include "${_krdbm_crt_include}" ABSOLUTE)
 string(JOIN " " CMAKE_CXX_FLAGS_INIT
-  -fms-extensions -fms-compatibility -fno-exceptions -fno-threadsafe-statics
+  -fms-extensions -fms-compatibility -fno-exceptions
   -nostdinc -nostdinc++ -Wno-unused-command-line-argument
   "-isystem ${_krdbm_crt_include}"
   "-isystem ${_krdbm_clang_resource}/include"
