@@ -3,6 +3,7 @@
 #include "krdbmdefs.h"
 #include "minitest.h"
 #include "smokeobjects.h"
+#include "zuTesting.h"
 
 namespace {
 
@@ -90,5 +91,25 @@ MT_CASE(listGrowsPastItsFirstBlocks)
             database->removeDataset(&dataset);
         MT_CHECK(database->empty_dataset());
     }
+    MT_CHECK_EQ(1, krDBMDatabase::shutdownClass());
+}
+
+MT_CASE(listThatCannotGrowLeavesTheDatasetUnattached)
+{
+    MT_REQUIRE(krDBMDatabase::initializeClass() == 1);
+    {
+        Held<krDBMDatabase> database(krDBMDatabase::create());
+        MT_REQUIRE(database.get() != nullptr);
+        SmokeDataset dataset;
+        // The list's first block comes from the host allocator, which fails once.
+        zuTesting::failNextRawBlock();
+        MT_CHECK_EQ(KR_FAILURE, database->push_back_dataset(&dataset));
+        MT_CHECK(database->empty_dataset());
+        MT_CHECK(dataset.getDatabase() == nullptr);
+        MT_CHECK_EQ(KR_SUCCESS, database->push_back_dataset(&dataset));
+        MT_CHECK_SAME(database.get(), dataset.getDatabase());
+        database->removeDataset(&dataset);
+    }
+    zuTesting::clearInjectedFailures();
     MT_CHECK_EQ(1, krDBMDatabase::shutdownClass());
 }
