@@ -1,7 +1,8 @@
 # Checks what a built module library shows the host:
 #   cmake -DLIBRARY=<file> -DENTRY=<name> -DCLASSES=<a,b,...> -DPLATFORM=elf|pe
 #         [-DNM=<nm>] [-DOBJDUMP=<objdump>] [-DHOST_LIBRARIES=<a.dll,b.dll,...>]
-#         [-DSANITIZED=ON] [-DPE_FORMAT=pei-i386|pei-x86-64] -P CheckExports.cmake
+#         [-DSANITIZED=ON] [-DPE_FORMAT=pei-i386|pei-x86-64] [-DPE_KIND=PE32|PE32+]
+#         [-DABI=itanium|msvc] [-DREQUIRED=<name,...>] -P CheckExports.cmake
 #
 # elf: `nm -D --defined-only` lists the entry function under its plain name,
 #      and every other exported symbol belongs to one of CLASSES (a member,
@@ -15,6 +16,14 @@
 #      typeinfo that a host library exports too is accepted.
 # PE_FORMAT: the image kind `objdump -f` must report, so a 32-bit build's
 #      check fails on a 64-bit DLL and the other way round.
+# PE_KIND: the optional header's magic that `objdump -p` must report (PE32
+#      or PE32+); read by GNU's and LLVM's objdump alike.
+# ABI: the C++ name mangling of the exports, Itanium (g++, the default) or
+#      Microsoft's (msvc: the MSVC-ABI build, checked with llvm-objdump, whose
+#      export table this script reads too; the C runtime DLLs, ucrtbase and
+#      msvcrt, and ntdll (the 32-bit stack probe) are the allowed imports
+#      besides KERNEL32).
+# REQUIRED: names that must be in the export table, as they are spelt there.
 # SANITIZED: typeinfo of function types is accepted too; clang's function
 # sanitizer emits it, with default visibility, for every function it checks.
 
@@ -59,6 +68,28 @@ set(_meant_regex
 if(SANITIZED)
   string(APPEND _meant_regex "|^_ZT[IS]F")
 endif()
+if(ABI STREQUAL "msvc")
+  # Microsoft's names of one of CLASSES: a special member (??0 constructor,
+  # ??1 destructor, ??4 assignment, ??_7 virtual table, ...) or a named
+  # member (?name@), each followed by the class and "@@".
+  list(JOIN CLASSES "|" _msvc_owners)
+  set(_meant_regex "^\\?(\\?(_[0-9A-Z]|[0-9A-Z])|[A-Za-z_][A-Za-z_0-9]*@)(${_msvc_owners})@@")
+endif()
+
+# The names of the table that starts with `heading` in `output`: the rest
+# of every line that begins with `prefix` (a regular expression).
+function(_table_names output heading prefix names_out)
+  set(names "")
+  string(FIND "${output}" "${heading}" start)
+  if(start GREATER_EQUAL 0)
+    string(SUBSTRING "${output}" ${start} -1 table)
+    string(FIND "${table}" "\n\n" end)
+    string(SUBSTRING "${table}" 0 ${end} table)
+    string(REGEX MATCHALL "${prefix}[^\n]+" names "${table}")
+    list(TRANSFORM names REPLACE "^${prefix}" "")
+  endif()
+  set(${names_out} "${names}" PARENT_SCOPE)
+endfunction()
 
 # The export names and imported DLL names that `objdump -p` lists for a DLL.
 function(_pe_tables library exports_out imports_out)
@@ -67,15 +98,14 @@ function(_pe_tables library exports_out imports_out)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "'${OBJDUMP} -p ${library}' failed (${result}): ${error}")
   endif()
-  set(exports "")
-  string(FIND "${output}" "[Ordinal/Name Pointer] Table\n" start)
-  if(start GREATER_EQUAL 0)
-    string(SUBSTRING "${output}" ${start} -1 table)
-    string(FIND "${table}" "\n\n" end)
-    string(SUBSTRING "${table}" 0 ${end} table)
-    string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^\n]+" exports "${table}")
-    list(TRANSFORM exports REPLACE "^\t\\[ *[0-9]+\\] " "")
+  # GNU objdump: "\t[<ordinal>] <name>" lines; llvm-objdump: " <ordinal>
+  # <rva> <name>" lines; either table ends at an empty line.
+  _table_names("${output}" "[Ordinal/Name Pointer] Table\n" "\t\\[ *[0-9]+\\] " exports)
+  if(NOT exports)
+    _table_names("${output}" "\nExport Table:\n" "\n +[0-9]+ +0x[0-9a-fA-F]+ +" exports)
   endif()
+  string(REGEX MATCH "\nMagic[\t ]+[0-9a-fA-F]+[\t ]+\\((PE32\\+?)\\)" magic "${output}")
+  set(_pe_kind "${CMAKE_MATCH_1}" PARENT_SCOPE)
   string(REGEX MATCHALL "\tDLL Name: [^\n]+" imports "${output}")
   list(TRANSFORM imports REPLACE "^\tDLL Name: " "")
   set(${exports_out} "${exports}" PARENT_SCOPE)
@@ -145,12 +175,25 @@ elseif(PLATFORM STREQUAL "pe")
     endif()
   endif()
   _pe_tables("${LIBRARY}" symbols imports)
+  if(PE_KIND AND NOT _pe_kind STREQUAL PE_KIND)
+    _fail("not a ${PE_KIND} image (${_pe_kind})")
+  endif()
   if(NOT ENTRY IN_LIST symbols)
     _fail("${ENTRY} is not in the export table under its plain name")
   endif()
+  string(REPLACE "," ";" required "${REQUIRED}")
+  foreach(name IN LISTS required)
+    if(NOT name IN_LIST symbols)
+      _fail("${name} is not in the export table")
+    endif()
+  endforeach()
 
   string(REPLACE "," ";" host_libraries "${HOST_LIBRARIES}")
   set(allowed KERNEL32.dll msvcrt.dll)
+  if(ABI STREQUAL "msvc")
+    # ntdll.dll: the 32-bit stack probe.
+    list(APPEND allowed ucrtbase.dll ntdll.dll)
+  endif()
   set(host_typeinfo "")
   foreach(host_library IN LISTS host_libraries)
     get_filename_component(name "${host_library}" NAME)

@@ -4,7 +4,8 @@
 #   Linux    krdbm_<version>_<arch>.deb, installing under /usr, its
 #            dependencies found by dpkg-shlibdeps;
 #   Windows  krdbm-<version>-win64.zip (win32 for a 32-bit build): the
-#            install tree in one folder of that name.
+#            install tree in one folder of that name; the MSVC-ABI builds'
+#            are krdbm-<version>-win64-msvc.zip and -win32-msvc.zip.
 #
 # The version is the project's. Include after every install rule.
 include_guard(GLOBAL)
@@ -40,6 +41,11 @@ if(WIN32)
     set(CPACK_SYSTEM_NAME win64)
   else()
     set(CPACK_SYSTEM_NAME win32)
+  endif()
+  if(KRDBM_MSVC_ABI)
+    # For hosts built with Microsoft's compiler: a name of its own, so that
+    # it is never taken for the MinGW (g++ ABI) archive.
+    string(APPEND CPACK_SYSTEM_NAME -msvc)
   endif()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "krdbm-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test of one CMake preset (default:
-# "default"; also "asan", "windows" and "windows32"). Installs the Debian
+# "default"; also "asan", "windows", "windows32", "msvc" and "msvc32").
+# Installs the Debian
 # packages it needs when run as root; otherwise prints the apt-get line to run.
 set -euo pipefail
 
@@ -17,7 +18,14 @@ case "$preset" in
     # The 32-bit Wine comes from Debian's i386 architecture.
     ensure_architecture i386
     packages+=(g++-mingw-w64-i686-posix wine32:i386) ;;
-  *) echo "unknown preset '$preset' (default, asan, windows, windows32)" >&2; exit 2 ;;
+  # Microsoft's C++ ABI: clang and lld-link (lld), llvm-dlltool and
+  # llvm-objdump (llvm), Wine's C runtime headers and import libraries
+  # (libwine-dev; Multi-Arch: same, so the i386 one installs beside it).
+  msvc) packages+=(clang lld llvm libwine-dev wine64) ;;
+  msvc32)
+    ensure_architecture i386
+    packages+=(clang lld llvm libwine-dev libwine-dev:i386 wine32:i386) ;;
+  *) echo "unknown preset '$preset' (default, asan, windows, windows32, msvc, msvc32)" >&2; exit 2 ;;
 esac
 ensure_packages "${packages[@]}"
 

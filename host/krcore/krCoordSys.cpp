@@ -1,16 +1,16 @@
 #include "krCoordSys.h"
 #include "krTestingState.h"
+#include "zuMutex.h"
+#include "zuVector.h"
 
 #include <cstring>
-#include <mutex>
-#include <vector>
 
 namespace {
 
 // Every live coordinate system, in construction order. Never destroyed.
 struct CoordSysList {
-    std::mutex mutex;
-    std::vector<krCoordSys*> systems;
+    zuMutex mutex;
+    zuVector<krCoordSys*> systems;
 };
 
 CoordSysList& coordSysList()
@@ -25,19 +25,16 @@ krCoordSys::krCoordSys()
 {
     krTestingState::addLiveCoordSystems(1);
     CoordSysList& list = coordSysList();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    try {
-        list.systems.push_back(this);
-    } catch (...) {
-        // Out of memory: the system cannot be found by name.
-    }
+    zuLockGuard<zuMutex> lock(list.mutex);
+    // Out of memory: the system cannot be found by name.
+    zuTryPushBack(list.systems, static_cast<krCoordSys*>(this));
 }
 
 krCoordSys::~krCoordSys()
 {
     {
         CoordSysList& list = coordSysList();
-        std::lock_guard<std::mutex> lock(list.mutex);
+        zuLockGuard<zuMutex> lock(list.mutex);
         for (auto it = list.systems.begin(); it != list.systems.end(); ++it) {
             if (*it == this) {
                 list.systems.erase(it);
@@ -53,7 +50,7 @@ krCoordSys* krCoordSys::find(const char* name)
     if (!name)
         return nullptr;
     CoordSysList& list = coordSysList();
-    std::lock_guard<std::mutex> lock(list.mutex);
+    zuLockGuard<zuMutex> lock(list.mutex);
     for (krCoordSys* system : list.systems) {
         const char* systemName = system->getName();
         if (systemName && std::strcmp(systemName, name) == 0)

@@ -1,19 +1,19 @@
 #include "krModule.h"
 #include "krTestingState.h"
+#include "zuMutex.h"
 #include "zuTesting.h"
+#include "zuVector.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <vector>
 
 namespace {
 
 // Every constructed module, in construction order. Never destroyed, so
 // modules released during exit still find it.
 struct ModuleList {
-    std::mutex mutex;
-    std::vector<krModule*> modules;
+    zuMutex mutex;
+    zuVector<krModule*> modules;
 };
 
 ModuleList& moduleList()
@@ -28,18 +28,15 @@ krModule::krModule(const char* moduleName) : m_configured(false)
 {
     setName(moduleName);
     ModuleList& list = moduleList();
-    std::lock_guard<std::mutex> lock(list.mutex);
-    try {
-        list.modules.push_back(this);
-    } catch (...) {
-        // Out of memory: the module cannot be found by name.
-    }
+    zuLockGuard<zuMutex> lock(list.mutex);
+    // Out of memory: the module cannot be found by name.
+    zuTryPushBack(list.modules, static_cast<krModule*>(this));
 }
 
 krModule::~krModule()
 {
     ModuleList& list = moduleList();
-    std::lock_guard<std::mutex> lock(list.mutex);
+    zuLockGuard<zuMutex> lock(list.mutex);
     for (auto it = list.modules.begin(); it != list.modules.end(); ++it) {
         if (*it == this) {
             list.modules.erase(it);
@@ -53,7 +50,7 @@ krModule* krModule::find(const char* name)
     if (!name)
         return nullptr;
     ModuleList& list = moduleList();
-    std::lock_guard<std::mutex> lock(list.mutex);
+    zuLockGuard<zuMutex> lock(list.mutex);
     for (krModule* module : list.modules) {
         const char* moduleName = module->getName();
         if (moduleName && std::strcmp(moduleName, name) == 0)

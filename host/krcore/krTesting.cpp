@@ -1,14 +1,14 @@
 #include "krTesting.h"
 #include "krTestingState.h"
 
-#include <atomic>
+#include "zuAtomic.h"
 
 namespace {
 
-std::atomic<bool> g_failInitializeModule{false};
-std::atomic<unsigned long> g_initializeModuleCalls{0};
-std::atomic<int> g_liveCoordSystems{0};
-std::atomic<int> g_liveCoordConverters{0};
+zuAtomic<bool> g_failInitializeModule{false};
+zuAtomic<unsigned long> g_initializeModuleCalls{0};
+zuAtomic<int> g_liveCoordSystems{0};
+zuAtomic<int> g_liveCoordConverters{0};
 
 }  // namespace
 

@@ -26,11 +26,8 @@ bool lxLevelList::addLevel(lxLevel* level)
 {
     if (!level || m_levels.size() >= static_cast<std::size_t>(INT_MAX))
         return false;
-    try {
-        m_levels.push_back(level);
-    } catch (...) {
+    if (!zuTryPushBack(m_levels, level))
         return false;
-    }
     level->ref();
     return true;
 }

@@ -4,8 +4,7 @@
 #include "lx_export.h"
 #include "zuAlloc.h"
 #include "zuBase.h"
-
-#include <vector>
+#include "zuVector.h"
 
 class lxLevel;
 
@@ -26,7 +25,7 @@ protected:
     virtual ~lxLevelList();
 
 private:
-    std::vector<lxLevel*, zuAllocSTL<lxLevel*>> m_levels;
+    zuVector<lxLevel*, zuAllocSTL<lxLevel*>> m_levels;
 };
 
 #endif

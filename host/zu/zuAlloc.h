@@ -23,8 +23,10 @@ public:
     static void freeBlock(void* p, std::size_t size);
 };
 
-// Standard allocator over zuAllocRaw, for the host's and the module's lists.
-// Throws std::bad_alloc when a block cannot be had, as containers expect.
+// Standard allocator over zuAllocRaw, for the host's and the module's lists
+// (zuVector). Throws std::bad_alloc when a block cannot be had, as standard
+// containers expect; on a target with the C runtime only (ZU_CRT_ONLY, no
+// exceptions) returns null instead, which the host's own zuArray checks.
 template <class T>
 class zuAllocSTL {
 public:
@@ -34,6 +36,14 @@ public:
     template <class U>
     zuAllocSTL(const zuAllocSTL<U>&) noexcept {}
 
+#if ZU_CRT_ONLY
+    T* allocate(std::size_t n) noexcept
+    {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            return nullptr;
+        return static_cast<T*>(zuAllocRaw::mallocBlock(n * sizeof(T)));
+    }
+#else
     T* allocate(std::size_t n)
     {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
@@ -43,6 +53,7 @@ public:
             throw std::bad_alloc();
         return static_cast<T*>(p);
     }
+#endif
     void deallocate(T* p, std::size_t n) noexcept { zuAllocRaw::freeBlock(p, n * sizeof(T)); }
 
     template <class U>

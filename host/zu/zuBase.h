@@ -4,9 +4,8 @@
 #include "zu_export.h"
 #include "zuClassType.h"
 #include "zuFunctorR.h"
+#include "zuList.h"
 #include "zuMemBase.h"
-
-#include <list>
 
 class zuUserDataList;
 
@@ -60,7 +59,7 @@ private:
 // lock_instance(true) may use them too.
 class ZU_EXPORT zuBase::ClassType : public zuClassType {
 public:
-    using InstanceList = std::list<zuBase*>;
+    using InstanceList = zuList<zuBase*>;
     using InstancePosition = InstanceList::const_iterator;
 
     ClassType(const char* name, zuClassType* baseClassType,

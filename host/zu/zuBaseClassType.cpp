@@ -1,15 +1,15 @@
 #include "zuBase.h"
+#include "zuMutex.h"
 #include "zuTestingState.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
 
 namespace {
 
-std::recursive_mutex* lockOf(void* lock)
+zuRecursiveMutex* lockOf(void* lock)
 {
-    return static_cast<std::recursive_mutex*>(lock);
+    return static_cast<zuRecursiveMutex*>(lock);
 }
 
 bool sameName(const char* a, const char* b)
@@ -34,7 +34,7 @@ struct zuBase::ClassType::Guard {
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
 
-    std::recursive_mutex* m_lock;
+    zuRecursiveMutex* m_lock;
 };
 
 zuBase::ClassType::ClassType(const char* name, zuClassType* baseClassType,
@@ -43,7 +43,7 @@ zuBase::ClassType::ClassType(const char* name, zuClassType* baseClassType,
       m_factory(factory),
       m_trackInstances(trackInstances),
       m_creatable(creatable),
-      m_lock(new (std::nothrow) std::recursive_mutex)
+      m_lock(new (std::nothrow) zuRecursiveMutex)
 {
 }
 
@@ -119,11 +119,8 @@ void zuBase::ClassType::addInstance(zuBase* object)
     if (!m_trackInstances || !object)
         return;
     Guard guard(m_lock, true);
-    try {
-        m_instances.push_back(object);
-    } catch (...) {
-        // Out of memory: the object stays unlisted.
-    }
+    // Out of memory: the object stays unlisted.
+    zuTryPushBack(m_instances, object);
 }
 
 void zuBase::ClassType::removeInstance(zuBase* object)

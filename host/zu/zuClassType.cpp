@@ -1,18 +1,18 @@
 #include "zuClassType.h"
+#include "zuMutex.h"
 #include "zuTestingState.h"
+#include "zuVector.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <vector>
 
 namespace {
 
 // The by-name registry, in registration order. Never destroyed, so records
 // that other libraries release during exit still find it.
 struct Registry {
-    std::mutex mutex;
-    std::vector<zuClassType*> records;
+    zuMutex mutex;
+    zuVector<zuClassType*> records;
 };
 
 Registry& registry()
@@ -38,19 +38,16 @@ zuClassType::zuClassType(const char* name, zuClassType* baseClassType)
     : m_name(copyText(name)), m_baseClassType(baseClassType)
 {
     Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    try {
-        r.records.push_back(this);
-    } catch (...) {
-        // Out of memory: the record exists but cannot be found by name.
-    }
+    zuLockGuard<zuMutex> lock(r.mutex);
+    // Out of memory: the record exists but cannot be found by name.
+    zuTryPushBack(r.records, static_cast<zuClassType*>(this));
 }
 
 zuClassType::~zuClassType()
 {
     {
         Registry& r = registry();
-        std::lock_guard<std::mutex> lock(r.mutex);
+        zuLockGuard<zuMutex> lock(r.mutex);
         for (auto it = r.records.begin(); it != r.records.end(); ++it) {
             if (*it == this) {
                 r.records.erase(it);
@@ -99,7 +96,7 @@ zuClassType* zuClassType::find(const char* name)
     if (!name)
         return nullptr;
     Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    zuLockGuard<zuMutex> lock(r.mutex);
     for (zuClassType* record : r.records) {
         if (record->m_name && std::strcmp(record->m_name, name) == 0)
             return record;
@@ -110,13 +107,13 @@ zuClassType* zuClassType::find(const char* name)
 unsigned int zuClassType::getNumClassTypes()
 {
     Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    zuLockGuard<zuMutex> lock(r.mutex);
     return static_cast<unsigned int>(r.records.size());
 }
 
 zuClassType* zuClassType::getClassTypeAt(unsigned int index)
 {
     Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    zuLockGuard<zuMutex> lock(r.mutex);
     return index < r.records.size() ? r.records[index] : nullptr;
 }

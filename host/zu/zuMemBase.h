@@ -2,8 +2,8 @@
 #define ZU_MEMBASE_H
 
 #include "zu_export.h"
+#include "zuAtomic.h"
 
-#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +46,7 @@ protected:
     virtual ~zuMemBase();
 
 private:
-    mutable std::atomic<int> m_refCount;
+    mutable zuAtomic<int> m_refCount;
     unsigned int m_sizeRequested;
     unsigned int m_sizeAllocated;
 };

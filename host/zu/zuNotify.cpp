@@ -1,17 +1,17 @@
 #include "zuNotify.h"
+#include "zuAtomic.h"
+#include "zuMutex.h"
 #include "zuPrintable.h"
 #include "zuTestingState.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
-std::atomic<int> g_threshold{zuNotify::kWarning};
-std::mutex g_outputMutex;  // keeps the lines of concurrent notices apart
+zuAtomic<int> g_threshold{zuNotify::kWarning};
+zuMutex g_outputMutex;  // keeps the lines of concurrent notices apart
 // The host's handler and its context; guarded by g_outputMutex.
 zuNotify::Handler g_handler = nullptr;
 void* g_handlerContext = nullptr;
@@ -46,7 +46,7 @@ void zuNotify::print(Level level, zuClassType*, const char* format, ...)
         // in one must not reach the terminal (nor break the line).
         char printable[kMaxNoticeLength];
         zuPrintable::escape(text, std::strlen(text), printable, sizeof printable);
-        std::lock_guard<std::mutex> lock(g_outputMutex);
+        zuLockGuard<zuMutex> lock(g_outputMutex);
         if (g_handler)
             g_handler(static_cast<int>(level), printable, g_handlerContext);
         else
@@ -56,7 +56,7 @@ void zuNotify::print(Level level, zuClassType*, const char* format, ...)
 
 void zuNotify::setHandler(Handler handler, void* context)
 {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
+    zuLockGuard<zuMutex> lock(g_outputMutex);
     g_handler = handler;
     g_handlerContext = context;
 }

@@ -4,7 +4,9 @@
 #include "zu_export.h"
 
 #include <cstddef>
+#if !ZU_CRT_ONLY
 #include <string>
+#endif
 
 // Text from outside the program (a record file, a file name) made safe to
 // show on a terminal or in a one-line message: control characters (U+0000
@@ -23,6 +25,7 @@ public:
     // length of the whole printable form, as snprintf does.
     static std::size_t escape(const char* text, std::size_t length, char* out, std::size_t outSize);
 
+#if !ZU_CRT_ONLY
     // The printable form as a string, built on the caller's side.
     static std::string text(const std::string& text)
     {
@@ -36,6 +39,7 @@ public:
         printable.resize(size);
         return printable;
     }
+#endif
 };
 
 #endif

@@ -1,12 +1,12 @@
 #include "zut.h"
+#include "zuMutex.h"
 #include "zuTestingState.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace {
 
-std::mutex g_sessionMutex;
+zuMutex g_sessionMutex;
 int g_sessionDepth = 0;
 char g_outermostName[128] = "";  // kept for diagnostics only
 
@@ -19,7 +19,7 @@ int initializeClassSessionBegin(const char* name)
     zuTestingState::countSessionBegin();
     if (zuTestingState::consumeFailure(zuTestingState::kSessionBegin))
         return -32767;
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    zuLockGuard<zuMutex> lock(g_sessionMutex);
     if (g_sessionDepth == 0) {
         g_outermostName[0] = '\0';
         if (name)
@@ -32,14 +32,14 @@ int initializeClassSessionBegin(const char* name)
 void initializeClassSessionEnd()
 {
     zuTestingState::countSessionEnd();
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    zuLockGuard<zuMutex> lock(g_sessionMutex);
     if (g_sessionDepth > 0 && --g_sessionDepth == 0)
         g_outermostName[0] = '\0';
 }
 
 bool inInitializeClassSession()
 {
-    std::lock_guard<std::mutex> lock(g_sessionMutex);
+    zuLockGuard<zuMutex> lock(g_sessionMutex);
     return g_sessionDepth > 0;
 }
 

@@ -1,42 +1,54 @@
 #include "zuTesting.h"
 #include "zuTestingState.h"
 
-#include <atomic>
-#include <deque>
-#include <mutex>
-#include <string>
+#include "zuAtomic.h"
+#include "zuMutex.h"
+#include "zuVector.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-std::atomic<bool> g_failures[zuTestingState::kNumFailures] = {};
+zuAtomic<bool> g_failures[zuTestingState::kNumFailures] = {};
 
-std::atomic<unsigned long> g_lockInstanceCalls{0};
-std::atomic<unsigned long> g_unlockInstanceCalls{0};
-std::atomic<unsigned long> g_sessionBeginCalls{0};
-std::atomic<unsigned long> g_sessionEndCalls{0};
-std::atomic<unsigned long> g_trackedMallocCalls{0};
-std::atomic<unsigned long> g_rawBlockCalls{0};
+zuAtomic<unsigned long> g_lockInstanceCalls{0};
+zuAtomic<unsigned long> g_unlockInstanceCalls{0};
+zuAtomic<unsigned long> g_sessionBeginCalls{0};
+zuAtomic<unsigned long> g_sessionEndCalls{0};
+zuAtomic<unsigned long> g_trackedMallocCalls{0};
+zuAtomic<unsigned long> g_rawBlockCalls{0};
 
-std::atomic<int> g_liveMemBaseObjects{0};
-std::atomic<int> g_liveRawBlocks{0};
+zuAtomic<int> g_liveMemBaseObjects{0};
+zuAtomic<int> g_liveRawBlocks{0};
 
-std::atomic<bool> g_builtInsHidden{false};
+zuAtomic<bool> g_builtInsHidden{false};
 
 // Mirrors NoticeLog::capturing for the check before a notice is formatted.
-std::atomic<bool> g_capturingNotices{false};
+zuAtomic<bool> g_capturingNotices{false};
 
+// A captured notice; its text is a copy of its own on the C runtime's heap,
+// so a text handed out stays in place while others are added, until the
+// list is cleared.
 struct CapturedNotice {
     int level;
-    std::string text;
+    char* text;
 };
 
-// Captured notices. A deque keeps every text in place while others are
-// added, so a text handed out stays valid until the list is cleared.
 struct NoticeLog {
-    std::mutex mutex;
+    zuMutex mutex;
     bool capturing = false;
-    std::deque<CapturedNotice> notices;
+    zuVector<CapturedNotice> notices;
 };
+
+char* copyText(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy)
+        std::memcpy(copy, text, length + 1);
+    return copy;
+}
 
 NoticeLog& noticeLog()
 {
@@ -71,14 +83,13 @@ void addLiveRawBlocks(int delta) { g_liveRawBlocks += delta; }
 void recordNotice(int level, const char* text)
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
     if (!log.capturing)
         return;
-    try {
-        log.notices.push_back({level, text ? text : ""});
-    } catch (...) {
-        // A notice that cannot be stored is dropped.
-    }
+    // A notice that cannot be stored is dropped.
+    char* copy = copyText(text ? text : "");
+    if (copy && !zuTryPushBack(log.notices, CapturedNotice{level, copy}))
+        std::free(copy);
 }
 
 bool capturingNotices()
@@ -93,7 +104,7 @@ namespace zuTesting {
 void beginNoticeCapture()
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
     log.capturing = true;
     g_capturingNotices.store(true);
 }
@@ -101,7 +112,7 @@ void beginNoticeCapture()
 void endNoticeCapture()
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
     log.capturing = false;
     g_capturingNotices.store(false);
 }
@@ -109,14 +120,14 @@ void endNoticeCapture()
 int getNumCapturedNotices()
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
     return static_cast<int>(log.notices.size());
 }
 
 int getCapturedNoticeLevel(int index)
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
     if (index < 0 || static_cast<std::size_t>(index) >= log.notices.size())
         return -1;
     return log.notices[static_cast<std::size_t>(index)].level;
@@ -125,16 +136,18 @@ int getCapturedNoticeLevel(int index)
 const char* getCapturedNoticeText(int index)
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
     if (index < 0 || static_cast<std::size_t>(index) >= log.notices.size())
         return nullptr;
-    return log.notices[static_cast<std::size_t>(index)].text.c_str();
+    return log.notices[static_cast<std::size_t>(index)].text;
 }
 
 void clearCapturedNotices()
 {
     NoticeLog& log = noticeLog();
-    std::lock_guard<std::mutex> lock(log.mutex);
+    zuLockGuard<zuMutex> lock(log.mutex);
+    for (const CapturedNotice& notice : log.notices)
+        std::free(notice.text);
     log.notices.clear();
 }
 
@@ -146,7 +159,7 @@ void failNextTrackedMalloc() { arm(zuTestingState::kTrackedMalloc); }
 
 void clearInjectedFailures()
 {
-    for (std::atomic<bool>& failure : g_failures)
+    for (zuAtomic<bool>& failure : g_failures)
         failure.store(false);
 }
 

@@ -3,8 +3,10 @@
 
 #include "zu_export.h"
 
+#if !ZU_CRT_ONLY
 #include <string>
 #include <vector>
+#endif
 
 // Test hooks of the utility stand-in. Not part of the host contract: only
 // tests and test hosts include this header.
@@ -48,7 +50,9 @@ ZU_EXPORT int getLiveMemBaseObjects();
 ZU_EXPORT void hideBuiltInClassTypes(bool hidden);
 ZU_EXPORT bool builtInClassTypesHidden();
 
-// Records notices for the lifetime of the object.
+#if !ZU_CRT_ONLY
+// Records notices for the lifetime of the object (for GoogleTest suites;
+// a target with the C runtime only has no std::string).
 class NoticeCapture {
 public:
     struct Notice {
@@ -74,6 +78,7 @@ public:
     }
     void clear() { clearCapturedNotices(); }
 };
+#endif
 
 }  // namespace zuTesting
 

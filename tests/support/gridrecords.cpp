@@ -7,7 +7,7 @@
 #include "lxLevel.h"
 #include "lxLevelList.h"
 
-#include <string>
+#include <cstdio>
 
 namespace {
 
@@ -106,8 +106,11 @@ lxLevel* GridRecords::addLevel(const char* name, int rows, int columns)
 
 void GridRecords::addLevels(int count)
 {
-    for (int n = 0; n < count; ++n)
-        addLevel(("L" + std::to_string(n)).c_str(), 1 << n, 1 << n);
+    for (int n = 0; n < count; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%d", n);
+        addLevel(name, 1 << n, 1 << n);
+    }
 }
 
 void GridRecords::setFirstLevel(int firstLevel)

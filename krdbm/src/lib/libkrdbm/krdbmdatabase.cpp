@@ -87,13 +87,10 @@ int krDBMDatabase::insert_dataset(krDBMDataset* dataset, const_iterator position
     if (!dataset)
         return KR_FAILURE;
     const std::size_t index = targetIndex(position);
-    try {
-        m_datasets.insert(m_datasets.cbegin() + static_cast<std::ptrdiff_t>(index), dataset);
-    } catch (...) {
-        // The list could not grow (std::bad_alloc from the host allocator,
-        // std::length_error); a vector insertion then leaves it unchanged.
+    // A list that cannot grow (the host allocator fails, or the length
+    // limit) is left unchanged.
+    if (!zuTryInsert(m_datasets, m_datasets.cbegin() + static_cast<std::ptrdiff_t>(index), dataset))
         return KR_FAILURE;
-    }
     dataset->setDatabase(this);
     return KR_SUCCESS;
 }

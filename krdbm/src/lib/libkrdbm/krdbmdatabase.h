@@ -6,9 +6,9 @@
 #include "zuAlloc.h"
 #include "zuBase.h"
 #include "zuClassType.h"
+#include "zuVector.h"
 
 #include <cstddef>
-#include <vector>
 
 class krDBMDataset;
 class lxDatabase;
@@ -30,7 +30,7 @@ class lxDatabase;
 // dataset), as `krdbm-tiles check --jobs` does.
 class KRDBM_EXPORT krDBMDatabase : public zuBase {
 public:
-    using DatasetList = std::vector<krDBMDataset*, zuAllocSTL<krDBMDataset*>>;
+    using DatasetList = zuVector<krDBMDataset*, zuAllocSTL<krDBMDataset*>>;
     using const_iterator = DatasetList::const_iterator;
     using Iterator = zuBase::ConstIteratorInstanceAdaptor<krDBMDatabase>;
 

@@ -47,16 +47,11 @@ char* copyText(const char* text, std::size_t length, int line)
     return copy;
 }
 
-// push_back that reports a container's bad_alloc as false.
+// push_back that reports a list that cannot grow as false.
 template <class List, class Value>
 bool append(List& list, const Value& value)
 {
-    try {
-        list.push_back(value);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return zuTryPushBack(list, static_cast<typename List::value_type>(value));
 }
 
 // Appends a tracked copy of the text; nothing is left allocated on failure.
@@ -135,11 +130,16 @@ GxScaleOffsetTrans2D* cloneTransform(const GxScaleOffsetTrans2D* source)
     if (!source)
         return nullptr;
     GxTransform2D* clone = nullptr;
+#if ZU_CRT_ONLY
+    // Built without exceptions (the C runtime only): there is nothing to catch.
+    clone = source->Clone();
+#else
     try {
         clone = source->Clone();
     } catch (...) {
         return nullptr;
     }
+#endif
     GxScaleOffsetTrans2D* transform = dynamic_cast<GxScaleOffsetTrans2D*>(clone);
     if (!transform)
         delete clone;
@@ -519,10 +519,8 @@ bool krDBMGridDataset::copyPatternFrom(const krDBMGridDataset& other)
             return false;
         }
     }
-    try {
-        m_tokenEnums = other.m_tokenEnums;
-        m_compiledFormats = other.m_compiledFormats;
-    } catch (...) {
+    if (!zuTryAssign(m_tokenEnums, other.m_tokenEnums) ||
+        !zuTryAssign(m_compiledFormats, other.m_compiledFormats)) {
         clearPattern();
         return false;
     }
@@ -559,11 +557,8 @@ void krDBMGridDataset::compileSteps()
     const std::size_t numTokens = m_tokenEnums.size();
     if (m_formatStrs.size() != numTokens || m_compiledFormats.size() != numTokens)
         return;
-    try {
-        m_steps.reserve(numTokens + 1);
-    } catch (...) {
+    if (!zuTryReserve(m_steps, numTokens + 1))
         return;
-    }
 
     // The longest name the steps can build: every token text at its longest.
     std::size_t maxLength = 0;

@@ -8,9 +8,9 @@
 #include "krdbmtokenformat.h"
 #include "zuAlloc.h"
 #include "zuVec.h"
+#include "zuVector.h"
 
 #include <cstddef>
-#include <vector>
 
 class GxScaleOffsetTrans2D;
 class krCoordConverter;
@@ -214,10 +214,10 @@ private:
         krDBMTokenFormat compiled;
     };
 
-    using TextList = std::vector<char*, zuAllocSTL<char*>>;
-    using StepList = std::vector<PatternStep, zuAllocSTL<PatternStep>>;
-    using IntList = std::vector<int, zuAllocSTL<int>>;
-    using FormatList = std::vector<krDBMTokenFormat, zuAllocSTL<krDBMTokenFormat>>;
+    using TextList = zuVector<char*, zuAllocSTL<char*>>;
+    using StepList = zuVector<PatternStep, zuAllocSTL<PatternStep>>;
+    using IntList = zuVector<int, zuAllocSTL<int>>;
+    using FormatList = zuVector<krDBMTokenFormat, zuAllocSTL<krDBMTokenFormat>>;
 
     bool SetTransform(int level);
     // Lengths are those of the texts, terminators excluded. Hidden, as
