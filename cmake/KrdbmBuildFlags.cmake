@@ -12,6 +12,19 @@ if(KRDBM_SANITIZE)
   add_link_options(-fsanitize=${KRDBM_SANITIZE})
 endif()
 
+# Linux builds are hardened as Debian's packages are (what lintian checks in
+# every ELF file of the package): the stack protector, the fortified C
+# library functions (which need optimisation, so not in a Debug build), and
+# relocations read-only and bound at start-up. Sanitizer and coverage builds
+# go without: they replace the same checks and are never shipped.
+option(KRDBM_HARDEN "Hardening flags for Linux builds (stack protector, _FORTIFY_SOURCE, relro, now)" ON)
+if(KRDBM_HARDEN AND UNIX AND NOT APPLE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND NOT KRDBM_SANITIZE AND NOT CMAKE_CXX_FLAGS MATCHES "--coverage")
+  add_compile_options(-fstack-protector-strong
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  add_link_options(LINKER:-z,relro,-z,now)
+endif()
+
 if(MINGW)
   # A Windows machine has no MinGW runtime DLLs: link them in statically.
   add_link_options(-static -static-libgcc -static-libstdc++)
