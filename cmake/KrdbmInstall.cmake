@@ -64,6 +64,7 @@ function(krdbm_install_library target)
     endif()
     set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   endif()
+  krdbm_write_link_map(${target})
   install(TARGETS ${target} EXPORT krdbmTargets
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
     LIBRARY DESTINATION "${library_dir}"
@@ -71,6 +72,19 @@ function(krdbm_install_library target)
   install(FILES ${ARG_HEADERS} "${CMAKE_CURRENT_BINARY_DIR}/${target}_export.h"
     DESTINATION "${ARG_INCLUDEDIR}")
   set_property(GLOBAL APPEND PROPERTY KRDBM_INSTALLED_LIBRARIES ${target})
+endfunction()
+
+# krdbm_write_link_map(<target>)
+# A binary that the packages ship: its link writes a map of what it linked
+# in (link-maps/<target>.map in the build folder), which the test of the
+# third-party notices reads. GNU ld and lld write one; MSVC's linker is
+# left alone.
+set(KRDBM_LINK_MAP_DIR "${PROJECT_BINARY_DIR}/link-maps")
+function(krdbm_write_link_map target)
+  if(NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    file(MAKE_DIRECTORY "${KRDBM_LINK_MAP_DIR}")
+    target_link_options(${target} PRIVATE "LINKER:-Map=${KRDBM_LINK_MAP_DIR}/${target}.map")
+  endif()
 endfunction()
 
 # krdbm_build_with_install_rpath(<executable>)

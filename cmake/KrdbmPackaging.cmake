@@ -118,6 +118,11 @@ else()
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME krdbm)
 endif()
 
+# The notices of the components of other projects built into the binaries:
+# Debian's copyright file, in every package.
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/debian/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  RENAME THIRD-PARTY-NOTICES)
+
 # The documentation, its links intact: README.md beside docs/.
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")

@@ -34,6 +34,7 @@ set(expected
   lib/cmake/krdbm/krdbmConfig.cmake
   lib/cmake/krdbm/krdbmTargets.cmake
   share/doc/krdbm/LICENSE
+  share/doc/krdbm/THIRD-PARTY-NOTICES
   share/doc/krdbm/README.md)
 foreach(library IN LISTS libraries)
   list(APPEND expected bin/${library}.dll lib/${library}.dll.a)

@@ -202,6 +202,7 @@ function(check_debian_package deb)
       share/man/man1/krdbm-tiles.1.gz
       share/bash-completion/completions/krdbm-tiles
       share/doc/krdbm/copyright
+      share/doc/krdbm/THIRD-PARTY-NOTICES
       share/doc/krdbm/changelog.gz
       share/doc/krdbm/README.md
       share/doc/krdbm/CHANGELOG.md)
