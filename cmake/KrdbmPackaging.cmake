@@ -45,6 +45,10 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME "krdbm-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  # The bundled example, to try the program on (its record finds its tiles
+  # relative to itself).
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/terrain"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/krdbm/examples")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
