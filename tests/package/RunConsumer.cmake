@@ -38,6 +38,7 @@ set(package_files
   share/krdbm/schemas/check.schema.json
   share/krdbm/schemas/info.schema.json
   share/krdbm/schemas/resolve.schema.json
+  share/krdbm/schemas/record.schema.json
   ${LIBDIR}/cmake/krdbm/krdbmConfig.cmake
   ${LIBDIR}/cmake/krdbm/krdbmConfigVersion.cmake
   ${LIBDIR}/cmake/krdbm/krdbmTargets.cmake
