@@ -17,8 +17,11 @@ include_guard(GLOBAL)
 
 # The host stand-ins' libraries have generic names (libzu.so, libgx.so) that
 # another package could own as well: they go into a folder of their own.
+# A CMAKE_INSTALL_LIBDIR given on the command line other than plain "lib"
+# (GNUInstallDirs' own default, cached by an earlier configure) is kept.
 option(KRDBM_MULTIARCH_LIBDIR "Install libraries under lib/<multiarch triplet> (Linux)" ON)
-if(UNIX AND NOT APPLE AND KRDBM_MULTIARCH_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE)
+if(UNIX AND NOT APPLE AND KRDBM_MULTIARCH_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE
+   AND (NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} OR "$CACHE{CMAKE_INSTALL_LIBDIR}" STREQUAL "lib"))
   set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH
     "Object code libraries (lib/<multiarch triplet>, KRDBM_MULTIARCH_LIBDIR)" FORCE)
 endif()
