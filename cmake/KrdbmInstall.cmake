@@ -52,8 +52,9 @@ function(krdbm_install_library target)
   set(library_dir "${CMAKE_INSTALL_LIBDIR}")
   if(UNIX AND NOT APPLE)
     # The installed libraries find each other through run paths relative to
-    # themselves, whoever loads them and from wherever: the private ones
-    # beside themselves, the module in its private folder. Built with the
+    # themselves, whoever loads them and from wherever: the host libraries
+    # each other beside themselves, the module them in the folder krdbm/
+    # beside it. Built with the
     # install run path, a library's run path has no empty element: CMake
     # pads a build run path that it edits at install time with trailing
     # ":", and the loader reads an empty element as the working folder.
