@@ -51,6 +51,10 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME "krdbm-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  # The bundled example, to try the program on (its record finds its tiles
+  # relative to itself).
+  install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/terrain"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/krdbm/examples")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -58,14 +62,54 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The package's own libraries, for dpkg-shlibdeps and for the packages
-  # that will depend on them.
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The module's library, for dpkg-shlibdeps of the packages that will
+  # depend on it: its shlibs file, and its symbols file made by
+  # dpkg-gensymbols from the library as built (every symbol of this first
+  # release at its version). The host libraries are private to the package
+  # and in neither. cpack would list them all in a shlibs file of its own.
+  set(control_dir "${PROJECT_BINARY_DIR}/package/control")
+  file(WRITE "${control_dir}/shlibs"
+    "libkrdbm ${PROJECT_VERSION_MAJOR} krdbm (>= ${PROJECT_VERSION})\n")
+  find_program(KRDBM_DPKG_GENSYMBOLS dpkg-gensymbols REQUIRED)
+  find_program(KRDBM_SED sed REQUIRED)
+  add_custom_command(OUTPUT "${control_dir}/symbols"
+    COMMAND "${KRDBM_DPKG_GENSYMBOLS}" -q -pkrdbm -v${PROJECT_VERSION}
+      "-e$<TARGET_FILE:krdbm>" "-O${control_dir}/symbols"
+    # The package a build of a dependent package needs, so that its
+    # dependency can be made stricter when it uses a newer symbol.
+    COMMAND "${KRDBM_SED}" -i "1a * Build-Depends-Package: krdbm" "${control_dir}/symbols"
+    DEPENDS krdbm
+    WORKING_DIRECTORY "${control_dir}"
+    COMMENT "Listing the module's symbols for the Debian package")
+  add_custom_target(krdbm_package_symbols ALL DEPENDS "${control_dir}/symbols")
   # ldconfig runs through its trigger (cpack's own maintainer scripts call
   # it too, which is harmless).
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_CURRENT_LIST_DIR}/debian/triggers")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    "${CMAKE_CURRENT_LIST_DIR}/debian/triggers"
+    "${control_dir}/shlibs"
+    "${control_dir}/symbols")
+  # The ELF files of the Debian package without the compiler's .comment
+  # section, as Debian's dh_strip leaves them: after the last install rule,
+  # when cpack fills the package.
+  find_program(KRDBM_OBJCOPY NAMES objcopy REQUIRED)
+  install(CODE "
+    if(\"\$ENV{KRDBM_PACKAGE_GENERATOR}\" STREQUAL \"DEB\")
+      foreach(installed IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+        # cpack installs under DESTDIR; the list names the files without it.
+        set(file \"\$ENV{DESTDIR}\${installed}\")
+        if(NOT IS_SYMLINK \"\${file}\" AND EXISTS \"\${file}\")
+          file(READ \"\${file}\" magic LIMIT 4 HEX)
+          if(magic STREQUAL \"7f454c46\")
+            execute_process(COMMAND \"${KRDBM_OBJCOPY}\" --remove-section=.comment \"\${file}\"
+              RESULT_VARIABLE result)
+            if(NOT result EQUAL 0)
+              message(FATAL_ERROR \"objcopy --remove-section=.comment \${file} failed\")
+            endif()
+          endif()
+        endif()
+      endforeach()
+    endif()")
 
   # Debian's copyright file and the package's changelog, in Debian's formats.
   set(doc_dir "${PROJECT_BINARY_DIR}/package/doc")
@@ -83,6 +127,11 @@ else()
   install(FILES "${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides" RENAME krdbm)
 endif()
+
+# The notices of the components of other projects built into the binaries:
+# Debian's copyright file, in every package.
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/debian/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+  RENAME THIRD-PARTY-NOTICES)
 
 # The documentation, its links intact: README.md beside docs/.
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"

@@ -21,6 +21,7 @@
 # kernel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. tools/ensure-packages.sh
 
 callgrind=0
 if [ "${1:-}" = "--callgrind" ]; then
@@ -36,8 +37,8 @@ for p in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
   if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends "${missing[@]}"
   else
     echo "Missing packages. Run:" >&2
     echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2

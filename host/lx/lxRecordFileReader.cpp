@@ -393,7 +393,11 @@ void lxRecordFileReader::readDatabase(const Json& top, lxRecordFile& file) const
 {
     if (!top.is_object())
         fail("", std::string("must hold a JSON object, not ") + typeName(top));
-    checkFields(top, "", {"database", "datasets"});
+    // "$schema" names the file's JSON Schema for editors; the records do not
+    // keep it.
+    checkFields(top, "", {"$schema", "database", "datasets"});
+    if (const Json* schema = find(top, "$schema"))
+        asString(*schema, "$schema");
 
     Held<lxDatabase> database(new lxDatabase);
     database->setName(asNonEmptyString(require(top, "", "database"), "database").c_str());

@@ -1,12 +1,14 @@
 # cmake -DBUILD_DIR=<Windows build> -DWORK_DIR=<scratch> -DCPACK=<cpack>
-#       -DEMULATOR=<words joined by |> -DEXAMPLE=<record file> -DVERSION=<version>
+#       -DEMULATOR=<words joined by |> -DVERSION=<version> -DWINDRES=<windres>
 #       -P RunArchive.cmake
 #
 # Makes the build's zip archive with cpack, unpacks it, checks that it holds
-# the DLLs, krdbm-tiles.exe, the headers, the import libraries and the CMake
-# package and nothing of the tests, then runs the unpacked krdbm-tiles.exe
-# under the emulator: --version, and a check of the bundled example, which
-# misses five of its 170 tiles (exit 1).
+# the DLLs, krdbm-tiles.exe, the headers, the import libraries, the CMake
+# package, the notices and the example, and nothing of the tests; that every
+# DLL and the program carry a version resource of the project's version;
+# then runs the unpacked krdbm-tiles.exe under the emulator: --version, and
+# a check of the example the archive holds, which misses five of its 170
+# tiles (exit 1).
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
@@ -34,13 +36,39 @@ set(expected
   lib/cmake/krdbm/krdbmConfig.cmake
   lib/cmake/krdbm/krdbmTargets.cmake
   share/doc/krdbm/LICENSE
-  share/doc/krdbm/README.md)
+  share/doc/krdbm/THIRD-PARTY-NOTICES
+  share/doc/krdbm/README.md
+  share/krdbm/examples/terrain/terrain.json
+  share/krdbm/examples/terrain/data/terrain/L00/R00_C00.dds)
 foreach(library IN LISTS libraries)
   list(APPEND expected bin/${library}.dll lib/${library}.dll.a)
 endforeach()
 check_tree("${tree}" "gtest|gmock|_test|[Tt]esting|\\.pc$" ${expected})
 
+# The version resource of each binary, as windres reads it back.
+string(REPLACE "." ", " file_version "${VERSION}")
+file(GLOB binaries "${tree}/bin/*.dll" "${tree}/bin/*.exe")
+foreach(binary IN LISTS binaries)
+  get_filename_component(name "${binary}" NAME)
+  execute_process(COMMAND "${WINDRES}" -i "${binary}" -O rc
+    OUTPUT_VARIABLE resources ERROR_VARIABLE resources RESULT_VARIABLE result)
+  foreach(expected IN ITEMS "VERSIONINFO" "FILEVERSION ${file_version}, 0"
+                            "VALUE \"FileVersion\", \"${VERSION}\""
+                            "VALUE \"ProductVersion\", \"${VERSION}\""
+                            "VALUE \"OriginalFilename\", \"${name}\"")
+    string(FIND "${resources}" "${expected}" at)
+    if(NOT result EQUAL 0 OR at EQUAL -1)
+      message(FATAL_ERROR "${name}: no '${expected}' in its resources (${result}):\n${resources}")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH binaries count)
+if(count LESS 7)
+  message(FATAL_ERROR "the archive's bin folder holds only ${count} binaries: ${binaries}")
+endif()
+
 set(program "${tree}/bin/krdbm-tiles.exe")
+set(EXAMPLE "${tree}/share/krdbm/examples/terrain/terrain.json")
 execute_process(COMMAND ${EMULATOR} "${program}" --version
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT output MATCHES "krdbm-tiles ${VERSION}")

@@ -11,7 +11,7 @@ add_test(NAME package_zip
     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/zip
     -DCPACK=${CMAKE_CPACK_COMMAND}
     -DEMULATOR=${archive_emulator}
-    -DEXAMPLE=${PROJECT_SOURCE_DIR}/examples/terrain/terrain.json
+    -DWINDRES=${CMAKE_RC_COMPILER}
     -DVERSION=${PROJECT_VERSION}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/RunArchive.cmake)
 if(KRDBM_TEST_FIXTURES)

@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Two datasets: the first with every field and per-level entries, the second
-// on a volume with the compact level form and the optional fields left out.
+// on a volume with the compact level form and the optional fields left out;
+// and the "$schema" an editor reads.
 const char* const kGoodFile = R"json({
   // comments are allowed
   "database": "demo",
@@ -50,7 +51,8 @@ const char* const kGoodFile = R"json({
       "levels": {"count": 3, "columns": 1, "rows": 5, "namePrefix": "z"},
       "coverage": {"origin": [0, 0], "extent": [1.5, 2.5]}
     }
-  ]
+  ],
+  "$schema": "/usr/share/krdbm/schemas/record.schema.json"
 })json";
 
 // A fresh folder per test under the test run's temporary directory.
@@ -266,6 +268,8 @@ TEST_F(lxRecordFileTest, ABadFieldIsNamedByItsPathAndNothingIsLeftBehind)
         {R"("pattern": "$(LEVEL)/$(COL)/$(ROW).png",)", "", "datasets[1].pattern", "missing"},
         {R"("name": "fine", )", "", "datasets[0].levels[1].name", "missing"},
         {R"("database": "demo",)", "", "database", "missing"},
+        {R"("$schema": "/usr/share/krdbm/schemas/record.schema.json")", R"("$schema": 5)", "$schema",
+         "must be a string, not an integer"},
         {R"("title": "Elevation")", R"("title": 7)", "datasets[0].title", "must be a string, not an integer"},
         {R"("rootPath": "tiles/elevation")", R"("rootPath": null)", "datasets[0].rootPath",
          "must be a string, not null"},
