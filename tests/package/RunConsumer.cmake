@@ -3,15 +3,18 @@
 # The installed package, checked the way a host project meets it:
 #   install       installs BUILD_DIR into PREFIX ("cmake --install --prefix"),
 #                 checks the tree holds the package and nothing of the tests or
-#                 the build, the libraries' sonames, and that every installed
+#                 the build, the libraries' sonames and run paths (the host
+#                 libraries in the private folder LIBDIR/krdbm, nothing but the
+#                 module's own files in LIBDIR), and that every installed
 #                 header compiles from the installed include directories alone,
 #                 and the installed krdbm-tiles, if built, gives its version;
 #   deb           makes the Debian package with cpack, checks its control
 #                 fields, unpacks it into SYSROOT ("dpkg -x") and checks the
 #                 tree under PREFIX (SYSROOT/usr) as "install" does, with the
 #                 manual page, the completion and Debian's files;
-#   lintian       checks that lintian finds no error in the package "deb"
-#                 made;
+#   lintian       checks that lintian, with every tag shown (-I --pedantic),
+#                 finds nothing in the package "deb" made but what the
+#                 package's overrides (cmake/debian/lintian-overrides) explain;
 #   find_package  configures, builds and runs the consumer project with
 #                 find_package(krdbm 1.0 CONFIG REQUIRED COMPONENTS lx gx)
 #                 against PREFIX, and checks that an unknown component fails
@@ -22,22 +25,24 @@
 #                 pkg-config. With SYSROOT, pkg-config reads the package as
 #                 installed under that root.
 #
-# Variables: STEP, BUILD_DIR, SOURCE_DIR, PREFIX, SYSROOT (deb, and optional
-# for pkg-config), WORK_DIR, CONSUMER_DIR, GENERATOR, CXX, CXX_FLAGS,
+# Variables: STEP, BUILD_DIR, SOURCE_DIR, PREFIX, LIBDIR (the library folder
+# under PREFIX), SYSROOT (deb, and optional for pkg-config), WORK_DIR, CONSUMER_DIR, GENERATOR, CXX, CXX_FLAGS,
 # BUILD_TYPE, SANITIZE, DL_LIBS, READELF, PKG_CONFIG, VERSION, and for deb
 # CPACK, DPKG_DEB, LINTIAN.
 cmake_minimum_required(VERSION 3.25)
 
 # The libraries of the package with their sonames, and its other files.
 set(libraries krdbm zu krcore lx krcoordsys gx)
+set(private_libraries zu krcore lx krcoordsys gx)
 set(package_files
   share/krdbm/schemas/check.schema.json
   share/krdbm/schemas/info.schema.json
   share/krdbm/schemas/resolve.schema.json
-  lib/cmake/krdbm/krdbmConfig.cmake
-  lib/cmake/krdbm/krdbmConfigVersion.cmake
-  lib/cmake/krdbm/krdbmTargets.cmake
-  lib/pkgconfig/krdbm.pc
+  share/krdbm/schemas/record.schema.json
+  ${LIBDIR}/cmake/krdbm/krdbmConfig.cmake
+  ${LIBDIR}/cmake/krdbm/krdbmConfigVersion.cmake
+  ${LIBDIR}/cmake/krdbm/krdbmTargets.cmake
+  ${LIBDIR}/pkgconfig/krdbm.pc
   include/krdbm/krdbm.h
   include/krdbm/krdbmdatabase.h
   include/krdbm/krdbmdataset.h
@@ -69,7 +74,7 @@ function(check_installed_tree)
   # The package names no path of this build: the CMake package finds
   # everything relative to itself, the pkg-config file names the prefix it
   # was installed under (which may lie inside the build tree).
-  file(GLOB package_texts "${PREFIX}/lib/cmake/krdbm/*.cmake" "${PREFIX}/lib/pkgconfig/*.pc")
+  file(GLOB package_texts "${PREFIX}/${LIBDIR}/cmake/krdbm/*.cmake" "${PREFIX}/${LIBDIR}/pkgconfig/*.pc")
   foreach(text_file IN LISTS package_texts)
     file(READ "${text_file}" text)
     string(REPLACE "${PREFIX}" "<prefix>" text "${text}")
@@ -82,9 +87,32 @@ function(check_installed_tree)
   endforeach()
 endfunction()
 
+# The folder of a library: the private one for the host libraries.
+function(library_folder library variable)
+  if(library IN_LIST private_libraries)
+    set(${variable} "${PREFIX}/${LIBDIR}/krdbm" PARENT_SCOPE)
+  else()
+    set(${variable} "${PREFIX}/${LIBDIR}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# run_path(<ELF file> <variable>): its run path, "" when it has none.
+function(run_path file variable)
+  execute_process(COMMAND "${READELF}" -d "${file}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${file} failed")
+  endif()
+  set(path "")
+  if(dynamic MATCHES "\\((RUNPATH|RPATH)\\)[^\n]*\\[([^]\n]*)\\]")
+    set(path "${CMAKE_MATCH_2}")
+  endif()
+  set(${variable} "${path}" PARENT_SCOPE)
+endfunction()
+
 function(check_sonames)
   foreach(library IN LISTS libraries)
-    set(file "${PREFIX}/lib/lib${library}.so")
+    library_folder(${library} folder)
+    set(file "${folder}/lib${library}.so")
     execute_process(COMMAND "${READELF}" -d "${file}"
       OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
@@ -93,8 +121,35 @@ function(check_sonames)
     if(NOT dynamic MATCHES "\\(SONAME\\)[^\n]*\\[lib${library}\\.so\\.1\\]")
       message(FATAL_ERROR "${file}: soname is not lib${library}.so.1:\n${dynamic}")
     endif()
-    if(NOT EXISTS "${PREFIX}/lib/lib${library}.so.1.0.0")
-      message(FATAL_ERROR "lib${library}.so.1.0.0 is not installed")
+    if(NOT EXISTS "${folder}/lib${library}.so.1.0.0")
+      message(FATAL_ERROR "lib${library}.so.1.0.0 is not installed in ${folder}")
+    endif()
+  endforeach()
+endfunction()
+
+# The library folder holds the module's own files and folders only; the host
+# libraries, with their generic names, lie in the private folder. Each
+# installed ELF file finds its libraries through its run path alone.
+function(check_library_layout)
+  file(GLOB entries RELATIVE "${PREFIX}/${LIBDIR}" "${PREFIX}/${LIBDIR}/*")
+  list(FILTER entries EXCLUDE REGEX "^(libkrdbm\\.so(\\..*)?|krdbm|cmake|pkgconfig)$")
+  if(entries)
+    message(FATAL_ERROR "${PREFIX}/${LIBDIR} holds files that belong in its krdbm/ folder: ${entries}")
+  endif()
+  file(RELATIVE_PATH bin_to_lib "${PREFIX}/bin" "${PREFIX}/${LIBDIR}")
+  set(expected "${PREFIX}/${LIBDIR}/libkrdbm.so.1.0.0=$ORIGIN/krdbm")
+  foreach(library IN LISTS private_libraries)
+    list(APPEND expected "${PREFIX}/${LIBDIR}/krdbm/lib${library}.so.1.0.0=$ORIGIN")
+  endforeach()
+  if(EXISTS "${PREFIX}/bin/krdbm-tiles")
+    list(APPEND expected "${PREFIX}/bin/krdbm-tiles=$ORIGIN/${bin_to_lib}:$ORIGIN/${bin_to_lib}/krdbm")
+  endif()
+  foreach(entry IN LISTS expected)
+    string(REGEX REPLACE "=.*" "" file "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" wanted "${entry}")
+    run_path("${file}" path)
+    if(NOT path STREQUAL wanted)
+      message(FATAL_ERROR "${file}: run path '${path}', not '${wanted}'")
     endif()
   endforeach()
 endfunction()
@@ -148,6 +203,7 @@ function(check_debian_package deb)
       share/man/man1/krdbm-tiles.1.gz
       share/bash-completion/completions/krdbm-tiles
       share/doc/krdbm/copyright
+      share/doc/krdbm/THIRD-PARTY-NOTICES
       share/doc/krdbm/changelog.gz
       share/doc/krdbm/README.md
       share/doc/krdbm/CHANGELOG.md)
@@ -156,13 +212,10 @@ function(check_debian_package deb)
     endif()
   endforeach()
   # The release notes begin with the release the package is, after the
-  # changes made since, if there are any ("## Unreleased").
-  file(STRINGS "${PREFIX}/share/doc/krdbm/CHANGELOG.md" entries REGEX "^## " LIMIT_COUNT 2)
+  # changes not yet released, if any.
+  file(STRINGS "${PREFIX}/share/doc/krdbm/CHANGELOG.md" entries REGEX "^## ")
+  list(FILTER entries EXCLUDE REGEX "^## Unreleased$")
   list(GET entries 0 first_entry)
-  list(LENGTH entries num_entries)
-  if(first_entry STREQUAL "## Unreleased" AND num_entries EQUAL 2)
-    list(GET entries 1 first_entry)
-  endif()
   if(NOT first_entry MATCHES "^## ${VERSION}[ \t]")
     message(FATAL_ERROR "CHANGELOG.md begins with '${first_entry}', not with ${VERSION}")
   endif()
@@ -174,6 +227,7 @@ if(STEP STREQUAL "install")
   run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}")
   check_installed_tree()
   check_sonames()
+  check_library_layout()
   check_headers_stand_alone()
   check_tiles_program()
   message(STATUS "installed package in ${PREFIX} checked")
@@ -185,19 +239,21 @@ elseif(STEP STREQUAL "deb")
   run("${DPKG_DEB}" -x "${deb}" "${SYSROOT}")
   check_installed_tree()
   check_sonames()
+  check_library_layout()
   check_headers_stand_alone()
   check_tiles_program()
   check_debian_package("${deb}")
   message(STATUS "Debian package ${deb} checked")
 
 elseif(STEP STREQUAL "lintian")
-  # Errors fail; warnings are listed in docs/host-integration.md with the
-  # reason each is left.
+  # Any tag fails, down to the informational and pedantic ones, unless the
+  # package's overrides explain it (each in a line of its own).
   file(GLOB deb "${WORK_DIR}/packages/krdbm_${VERSION}_*.deb")
-  execute_process(COMMAND "${LINTIAN}" --allow-root --fail-on error ${deb}
+  execute_process(COMMAND "${LINTIAN}" --allow-root -I --pedantic
+      --fail-on error,warning,info,pedantic ${deb}
     OUTPUT_VARIABLE tags ERROR_VARIABLE tags RESULT_VARIABLE result)
   if(NOT deb OR NOT result EQUAL 0)
-    message(FATAL_ERROR "lintian finds errors in ${deb} (${result}):\n${tags}")
+    message(FATAL_ERROR "lintian -I --pedantic finds tags in ${deb} (${result}):\n${tags}")
   endif()
   message(STATUS "lintian:\n${tags}")
 
@@ -234,7 +290,7 @@ elseif(STEP STREQUAL "pkg-config")
   endif()
   # Only this package's file, so that a krdbm installed on the machine
   # cannot stand in for it.
-  set(ENV{PKG_CONFIG_LIBDIR} "${PREFIX}/lib/pkgconfig")
+  set(ENV{PKG_CONFIG_LIBDIR} "${PREFIX}/${LIBDIR}/pkgconfig")
   unset(ENV{PKG_CONFIG_PATH})
   if(SYSROOT)
     set(ENV{PKG_CONFIG_SYSROOT_DIR} "${SYSROOT}")
@@ -257,7 +313,9 @@ elseif(STEP STREQUAL "pkg-config")
   run("${CXX}" -std=c++17 ${cxx_flags} ${sanitize_flags}
       "-DKRDBM_MODULE_PATH=\"${libdir}/libkrdbm.so\""
       "${CONSUMER_DIR}/main.cpp" -o "${app}" ${pkg_flags} ${dl_flags})
-  run("${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}" "${app}")
+  # Under SYSROOT the run path krdbm.pc gives names the folder the package
+  # will be installed in, not the scratch root.
+  run("${CMAKE_COMMAND}" -E env "LD_LIBRARY_PATH=${libdir}:${libdir}/krdbm" "${app}")
 
 else()
   message(FATAL_ERROR "STEP must be install, deb, lintian, find_package or pkg-config, not '${STEP}'")
