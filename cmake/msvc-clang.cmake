@@ -81,6 +81,9 @@ string(JOIN " " CMAKE_CXX_FLAGS_INIT
   "-isystem ${KRDBM_WINE_INCLUDE}/msvcrt"
   "-isystem ${KRDBM_WINE_INCLUDE}/windows"
   -D_UCRT)
+# Resource scripts (the version resource) are preprocessed with Wine's
+# Windows headers too (winver.h).
+set(CMAKE_RC_FLAGS_INIT "-I ${KRDBM_WINE_INCLUDE}/windows -I ${KRDBM_WINE_INCLUDE}/msvcrt")
 # Linked by lld-link through clang, against nothing but the C runtime,
 # KERNEL32 and the C++ runtime entries above (the start-up code comes from
 # crt/, see crt/CMakeLists.txt).
