@@ -98,6 +98,8 @@ struct DatasetCheck {
 struct CheckReport {
     std::string recordFile;
     std::string database;
+    // The method asked for; each level names the one it used.
+    CheckMethod method = CheckMethod::kList;
     std::vector<DatasetCheck> datasets;
 
     TileCount numTiles() const;

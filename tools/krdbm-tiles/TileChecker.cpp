@@ -475,6 +475,7 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
                       const Options& options)
 {
     SharedCheck shared(datasets, report, options);
+    report.method = options.method;
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
         HostGridDataset probe(*datasets[d]);
         for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
