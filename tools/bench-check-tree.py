@@ -62,14 +62,30 @@ def record(name, root, level_list, pattern="L%02d$(LEVEL)/R$(ROW)_C$(COL).$(FILE
     return path
 
 
+TIME = "/usr/bin/time"
+
+
 def run(command, shell=False):
-    """Wall time and peak RSS (MB) of one run; the output is discarded."""
+    """Wall time and peak RSS (MB) of one run; the output is discarded. The
+    peak is GNU time's (`-f %M`) where it is installed: wait4's figure for a
+    child of this script also counts the Python image it was forked from
+    (about 15 MB)."""
+    measured = os.path.exists(TIME) and not shell
+    report = os.path.join(work, ".peak") if measured else None
+    if measured:
+        command = [TIME, "-o", report, "-f", "%M"] + list(command)
     start = time.perf_counter()
     process = subprocess.Popen(command, shell=shell, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
     code = os.waitstatus_to_exitcode(status)
-    return elapsed, usage.ru_maxrss / 1024.0, code
+    peak = usage.ru_maxrss / 1024.0
+    if measured:
+        with open(report) as lines:
+            text = lines.read().split()
+        # GNU time writes "Command exited with non-zero status N" first.
+        peak = int(text[-1]) / 1024.0
+    return elapsed, peak, code
 
 
 def measure(commands):
@@ -144,7 +160,7 @@ def make_per_tile_tree(root, columns, rows):
 
 
 def per_tile_part():
-    pattern = "$(ROW)/$(COL)/t.$(FILEFORMAT)"
+    pattern = "$(ROW)/$(COL)/t.t"
     nothing = os.path.join(work, "per-tile-nothing")
     os.makedirs(nothing, exist_ok=True)
     full = os.path.join(work, "per-tile-full")

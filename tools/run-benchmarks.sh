@@ -28,7 +28,7 @@ if [ "${1:-}" = "--callgrind" ]; then
   shift
 fi
 
-packages=(cmake ninja-build g++ libbenchmark-dev python3)
+packages=(cmake ninja-build g++ libbenchmark-dev python3 time)
 ((callgrind)) && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do
