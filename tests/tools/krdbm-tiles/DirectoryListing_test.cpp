@@ -107,14 +107,15 @@ TEST(DirectoryListing, AnswersOnlyForNamesTheStatusQueryTakesAsTheyAre)
         {"", false},
         {".", false},
         {"..", false},
-        {"...", true},
         {"a.dds", true},
 #if defined(_WIN32)
         {"a.", false},  // Windows drops the dot and looks for "a"
         {"a ", false},
+        {"...", false},
 #else
         {"a.", true},
         {"a ", true},
+        {"...", true},
 #endif
     };
     for (const auto& c : cases) {
