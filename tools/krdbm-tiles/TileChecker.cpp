@@ -3,6 +3,7 @@
 #include "HostGridDataset.h"
 #include "LevelLayout.h"
 #include "ListingCache.h"
+#include "SharedDirectorySplit.h"
 #include "TileRange.h"
 #include "TileStatus.h"
 #include "TilesError.h"
@@ -379,45 +380,11 @@ private:
     // not exist is learnt once, from its parent, not once per tile.
     bool knownAbsent(int candidate, const char* path, int depth)
     {
-        if (depth < 2)
-            return false;
-        // The component after the shared directory, from `component` to
-        // the slash at `componentEnd`.
-        const char* componentEnd = nullptr;
-        const char* component = nullptr;
-        int slashes = 0;
-        for (const char* at = path + std::strlen(path); at != path && slashes < depth;) {
-            --at;
-            if (*at != '/')
-                continue;
-            ++slashes;
-            if (slashes == depth - 1)
-                componentEnd = at;
-            else if (slashes == depth)
-                component = at + 1;
-        }
-        if (!componentEnd)
-            return false;
-        if (!component) {
-            // Relative paths: the shared directory is the current one.
-            if (path[0] == '/')
-                return false;
-            component = path;
-        }
-        // "." and ".." after it would let a lexical path (Windows') reach
-        // the tile without it.
-        for (const char* part = componentEnd + 1; *part;) {
-            const char* partEnd = std::strchr(part, '/');
-            const std::size_t partLength = partEnd ? static_cast<std::size_t>(partEnd - part) : std::strlen(part);
-            if (partLength != 0 && !DirectoryListing::answersFor(part, partLength))
-                return false;
-            part += partLength + (partEnd ? 1 : 0);
-        }
-        const std::size_t componentLength = static_cast<std::size_t>(componentEnd - component);
-        if (!DirectoryListing::answersFor(component, componentLength))
+        SharedDirectorySplit split;
+        if (depth < 2 || !SharedDirectorySplit::of(path, depth, split))
             return false;
         Memo& memo = m_sharedMemos[candidate % kMaxCandidates];
-        remember(memo, path, static_cast<std::size_t>(component - path));
+        remember(memo, path, split.directoryLength);
         switch (memo.listing->status()) {
         case DirectoryListing::kAbsent:
             return true;
@@ -426,7 +393,7 @@ private:
         case DirectoryListing::kListed:
             break;
         }
-        return !memo.listing->mayBeDirectory(component, componentLength);
+        return !memo.listing->mayBeDirectory(split.component, split.componentLength);
     }
 
     // The answer for m_path from its directory's listing.
