@@ -155,8 +155,14 @@ function(check_debian_package deb)
       message(FATAL_ERROR "the Debian package lacks /usr/${file}")
     endif()
   endforeach()
-  # The release notes begin with the release the package is.
-  file(STRINGS "${PREFIX}/share/doc/krdbm/CHANGELOG.md" first_entry REGEX "^## " LIMIT_COUNT 1)
+  # The release notes begin with the release the package is, under the
+  # changes not yet released, if any.
+  file(STRINGS "${PREFIX}/share/doc/krdbm/CHANGELOG.md" entries REGEX "^## " LIMIT_COUNT 2)
+  list(GET entries 0 first_entry)
+  list(LENGTH entries count)
+  if(first_entry STREQUAL "## Unreleased" AND count EQUAL 2)
+    list(GET entries 1 first_entry)
+  endif()
   if(NOT first_entry MATCHES "^## ${VERSION}[ \t]")
     message(FATAL_ERROR "CHANGELOG.md begins with '${first_entry}', not with ${VERSION}")
   endif()

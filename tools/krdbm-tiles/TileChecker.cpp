@@ -169,11 +169,12 @@ private:
         LevelCheck& level = m_shared.report.datasets[work.dataset].levels[work.level];
         // The line's column (or row), and its first row (or column).
         const TileRange& tiles = work.tiles;
-        const int index = static_cast<int>(line - work.firstLine) + (work.layout.byColumns ? tiles.firstColumn : tiles.firstRow);
-        const int first = work.layout.byColumns ? tiles.firstRow : tiles.firstColumn;
-        const int length = static_cast<int>(work.layout.byColumns ? tiles.numRows() : tiles.numColumns());
+        const bool byColumns = work.layout.byColumns;
+        const int index = static_cast<int>(line - work.firstLine) + (byColumns ? tiles.firstColumn : tiles.firstRow);
+        const int first = byColumns ? tiles.firstRow : tiles.firstColumn;
+        const int length = static_cast<int>(byColumns ? tiles.numRows() : tiles.numColumns());
         m_line = line;
-        m_numCandidates = countCandidates(level, work.layout.byColumns ? index : first, work.layout.byColumns ? first : index);
+        m_numCandidates = countCandidates(level, byColumns ? index : first, byColumns ? first : index);
         if (m_shared.options.method == CheckMethod::kList) {
             // Listings are asked for again per line, so that the cache sees
             // which lines still use them.
@@ -183,8 +184,8 @@ private:
                 checkBatch(work, level, index, first + start, std::min(length - start, static_cast<int>(kBatch)));
         } else {
             for (int i = first; i < first + length; ++i) {
-                const int column = work.layout.byColumns ? index : i;
-                const int row = work.layout.byColumns ? i : index;
+                const int column = byColumns ? index : i;
+                const int row = byColumns ? i : index;
                 checkTile(work, level, column, row, 0, TileState::kMissing, std::string());
             }
         }
