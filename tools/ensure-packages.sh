@@ -53,4 +53,5 @@ KRDBM_BUILD_PACKAGES=(
   dpkg-dev
   lintian
   file
+  strace
 )

@@ -343,6 +343,74 @@ elseif(CASE STREQUAL "check_directory_per_tile")
     fail("no level named apart when stat was asked for")
   endif()
 
+elseif(CASE STREQUAL "check_directory_per_tile_calls")
+  # What the list method asks the file system for on one directory per
+  # tile, counted with strace (no timing): it used to open each tile's
+  # directory, now it reads each row's directory once. 64 x 32 tiles whose
+  # directories do not exist, and 16 x 8 tiles that are all there.
+  find_program(STRACE strace)
+  if(NOT STRACE)
+    message("SKIPPED: strace is not installed")
+    return()
+  endif()
+  execute_process(COMMAND "${STRACE}" -qq -o /dev/null true RESULT_VARIABLE traced)
+  if(NOT traced EQUAL 0)
+    message("SKIPPED: strace cannot trace here")
+    return()
+  endif()
+  # count_calls(<var> <root> <method> <record>): the file system calls on
+  # paths below `root`, and in <var>_DIRECTORIES the directories opened.
+  function(count_calls var root method record)
+    set(log "${WORK_DIR}/${method}.strace")
+    execute_process(COMMAND "${STRACE}" -f -qq -o "${log}"
+      -e trace=open,openat,stat,lstat,newfstatat,statx,access,faccessat,faccessat2
+      "${TILES}" check "${record}" --method ${method} --jobs 4
+      OUTPUT_QUIET ERROR_QUIET)
+    file(STRINGS "${log}" lines)
+    set(calls 0)
+    set(directories 0)
+    foreach(line IN LISTS lines)
+      string(FIND "${line}" "\"${root}/" at)
+      if(at EQUAL -1)
+        continue()
+      endif()
+      math(EXPR calls "${calls} + 1")
+      if(line MATCHES "O_DIRECTORY")
+        math(EXPR directories "${directories} + 1")
+      endif()
+    endforeach()
+    set(${var} ${calls} PARENT_SCOPE)
+    set(${var}_DIRECTORIES ${directories} PARENT_SCOPE)
+  endfunction()
+  set(PATTERN "$(ROW)/$(COL)/t.$(FILEFORMAT)")
+  set(none "${WORK_DIR}/none")
+  file(MAKE_DIRECTORY "${none}")
+  write_record(record none.json "${none}" "" "${PATTERN}" "{\"name\": \"0\", \"columns\": 64, \"rows\": 32}")
+  count_calls(stat_calls "${none}" stat "${record}")
+  count_calls(list_calls "${none}" list "${record}")
+  set(RUN_COMMAND "krdbm-tiles check ${record}")
+  if(stat_calls LESS 2048)
+    fail("expected a status query per tile with --method stat, counted ${stat_calls}")
+  endif()
+  # The row's directory, whose failed open answers for its 64 tiles.
+  if(list_calls GREATER 40)
+    fail("expected about one call per row of 64 tiles with --method list, counted ${list_calls}")
+  endif()
+
+  set(full "${WORK_DIR}/full")
+  foreach(row RANGE 7)
+    foreach(column RANGE 15)
+      file(WRITE "${full}/${row}/${column}/t.dds" "")
+    endforeach()
+  endforeach()
+  write_record(record full.json "${full}" "" "${PATTERN}" "{\"name\": \"0\", \"columns\": 16, \"rows\": 8}")
+  count_calls(list_calls "${full}" list "${record}")
+  set(RUN_COMMAND "krdbm-tiles check ${record}")
+  # One query per tile and one read per row; no tile's directory is read.
+  if(list_calls_DIRECTORIES GREATER 8 OR list_calls GREATER 150)
+    fail("expected 8 directories read and 128 queries with --method list, counted ${list_calls_DIRECTORIES} and ${list_calls} calls")
+  endif()
+
 elseif(CASE STREQUAL "check_permissions")
   # One answer under both methods for each way a directory can refuse, as
   # the status query gives it. Each row is a level of 2 x 1 tiles: a mode,
