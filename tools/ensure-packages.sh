@@ -103,4 +103,5 @@ KRDBM_BUILD_PACKAGES=(
   dpkg-dev
   lintian
   file
+  strace
 )

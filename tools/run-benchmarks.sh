@@ -11,7 +11,8 @@
 # `krdbm-tiles check` against
 # `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
 # the check's peak memory (tools/bench-check-tree.py; the tree is made once
-# in build/bench/check-tree and kept for later runs). Installs the Debian packages it needs when run as root; otherwise
+# in build/bench/check-tree and kept for later runs), and both methods on the
+# layout of one directory per tile, in 1, 15 and 256 threads. Installs the Debian packages it needs when run as root; otherwise
 # prints the apt-get line to run.
 #
 #   tools/run-benchmarks.sh [--callgrind] [extra krdbm_bench arguments]
@@ -29,7 +30,7 @@ if [ "${1:-}" = "--callgrind" ]; then
   shift
 fi
 
-packages=(cmake ninja-build g++ libbenchmark-dev python3)
+packages=(cmake ninja-build g++ libbenchmark-dev python3 time)
 ((callgrind)) && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #ifndef KRDBM_TILES_CHECKREPORT_H
 #define KRDBM_TILES_CHECKREPORT_H
 
+#include "CheckMethod.h"
 #include "DataArea.h"
 #include "TileBitset.h"
 #include "TileRange.h"
@@ -39,6 +40,9 @@ struct LevelCheck {
     // The tiles the check looks at: those that meet the data area, every
     // tile without one. The others are outside: neither found nor missing.
     TileRange checked = TileRange::unlimited();
+    // The method that answered for the level's tiles: the one asked for,
+    // or stat where the list method finds one directory per tile.
+    CheckMethod method = CheckMethod::kList;
     // Missing tiles whose parent tile was found, and found tiles whose
     // parent is missing (PyramidAnalysis); each empty while none is.
     TileBitset holes;
@@ -94,6 +98,8 @@ struct DatasetCheck {
 struct CheckReport {
     std::string recordFile;
     std::string database;
+    // The method asked for; each level names the one it used.
+    CheckMethod method = CheckMethod::kList;
     std::vector<DatasetCheck> datasets;
 
     TileCount numTiles() const;

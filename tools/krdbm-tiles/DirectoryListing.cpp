@@ -106,27 +106,19 @@ DirectoryListing DirectoryListing::read(const std::string& directory)
         const std::string name = foldedName(entry.cFileName);
         if (name.empty())
             continue;
-        listing.add(name.data(), name.size(), (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+        const DWORD attributes = entry.dwFileAttributes;
+        listing.add(name.data(), name.size(),
+                    (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? kLinkKind
+                    : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? kDirectoryKind
+                                                                     : kOtherKind);
     } while (FindNextFileW(search, &entry));
     const DWORD error = GetLastError();
     FindClose(search);
     if (error != ERROR_NO_MORE_FILES)
         return DirectoryListing();
 #else
-    std::string first;
-    if (!listing.readEntries(directory.empty() ? "." : directory.c_str(), first))
+    if (!listing.readEntries(directory.empty() ? "." : directory.c_str()))
         return listing;
-    // A directory that can be read but not searched answers the listing but
-    // refuses every status query inside it; its tiles are asked one by one.
-    if (!first.empty()) {
-        std::string path = directory;
-        if (!path.empty() && path.back() != '/')
-            path += '/';
-        path += first;
-        struct stat status;
-        if (lstat(path.c_str(), &status) != 0 && errno == EACCES)
-            return DirectoryListing();
-    }
 #endif
     if (listing.m_textSize >= std::numeric_limits<std::uint32_t>::max())
         return DirectoryListing();
@@ -135,7 +127,7 @@ DirectoryListing DirectoryListing::read(const std::string& directory)
     return listing;
 }
 
-void DirectoryListing::add(const char* name, std::size_t length, bool link)
+void DirectoryListing::add(const char* name, std::size_t length, char kind)
 {
     // The text grows by doubling and is written in place: one append call
     // per part of a name cost more than the name's copy.
@@ -143,7 +135,7 @@ void DirectoryListing::add(const char* name, std::size_t length, bool link)
     if (needed > m_text.size())
         m_text.resize(std::max(needed, 2 * m_text.size() + 4096));
     char* out = &m_text[m_textSize];
-    out[0] = link ? 'L' : 'E';
+    out[0] = kind;
     std::memcpy(out + 1, name, length);
     out[length + 1] = '\0';
     m_textSize = needed;
@@ -151,15 +143,32 @@ void DirectoryListing::add(const char* name, std::size_t length, bool link)
 }
 
 #if !defined(_WIN32)
-bool DirectoryListing::readEntries(const char* directory, std::string& first)
+namespace {
+
+// A directory that can be read but not searched gives its names but
+// refuses every status query inside it, even for a name it does not hold:
+// its tiles are asked one by one, so that both methods call them not
+// accessible. Looking up "." in it needs the same search permission.
+bool searchable(int fd)
 {
-    const auto take = [&](const char* name, std::size_t length, bool link) {
-        if (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.')))
-            return;
-        add(name, length, link);
-        if (first.empty())
-            first.assign(name, length);
+    struct stat status;
+    return fstatat(fd, ".", &status, 0) == 0;
+}
+
+}  // namespace
+
+bool DirectoryListing::readEntries(const char* directory)
+{
+    // "." and "..": no lookup is answered from a listing for them.
+    const auto take = [&](const char* name, std::size_t length, char kind) {
+        if (answersFor(name, length))
+            add(name, length, kind);
     };
+#if defined(DT_UNKNOWN)
+    const auto kindOf = [](unsigned char type) {
+        return type == DT_DIR ? kDirectoryKind : type == DT_LNK || type == DT_UNKNOWN ? kLinkKind : kOtherKind;
+    };
+#endif
 #if defined(__linux__)
     // The kernel's records are read in large blocks straight into a buffer
     // (getdents64): no library call per name. Each record is its 8-byte
@@ -168,6 +177,10 @@ bool DirectoryListing::readEntries(const char* directory, std::string& first)
     if (fd < 0) {
         if (errno == ENOENT)
             m_status = kAbsent;
+        return false;
+    }
+    if (!searchable(fd)) {
+        close(fd);
         return false;
     }
     const std::size_t kNameOffset = 19;
@@ -186,9 +199,8 @@ bool DirectoryListing::readEntries(const char* directory, std::string& first)
             std::memcpy(&recordLength, block + at + 16, sizeof recordLength);
             if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
                 break;
-            const unsigned char type = static_cast<unsigned char>(block[at + 18]);
             const char* name = block + at + kNameOffset;
-            take(name, strnlen(name, recordLength - kNameOffset), type == DT_LNK || type == DT_UNKNOWN);
+            take(name, strnlen(name, recordLength - kNameOffset), kindOf(static_cast<unsigned char>(block[at + 18])));
             at += recordLength;
         }
     }
@@ -199,17 +211,20 @@ bool DirectoryListing::readEntries(const char* directory, std::string& first)
             m_status = kAbsent;
         return false;
     }
+    if (!searchable(dirfd(stream))) {
+        closedir(stream);
+        return false;
+    }
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(stream);
         if (!entry)
             break;
-#if defined(_DIRENT_HAVE_D_TYPE) || defined(DT_UNKNOWN)
-        const bool link = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+#if defined(DT_UNKNOWN)
+        take(entry->d_name, std::strlen(entry->d_name), kindOf(entry->d_type));
 #else
-        const bool link = true;
+        take(entry->d_name, std::strlen(entry->d_name), kLinkKind);
 #endif
-        take(entry->d_name, std::strlen(entry->d_name), link);
     }
     const int error = errno;
     closedir(stream);
@@ -256,22 +271,27 @@ void DirectoryListing::index()
     }
 }
 
-DirectoryListing::Answer DirectoryListing::answerAt(std::uint64_t slot) const
+char DirectoryListing::kindAt(std::uint64_t slot) const
 {
-    return m_text[static_cast<std::size_t>(slot & ~kTagMask) - 1] == 'L' ? kLinkEntry : kEntry;
+    return m_text[static_cast<std::size_t>(slot & ~kTagMask) - 1];
 }
 
-DirectoryListing::Answer DirectoryListing::find(const char* name, std::size_t length) const
+DirectoryListing::Answer DirectoryListing::answerAt(std::uint64_t slot) const
+{
+    return kindAt(slot) == kLinkKind ? kLinkEntry : kEntry;
+}
+
+std::uint64_t DirectoryListing::slotOf(const char* name, std::size_t length) const
 {
 #if defined(_WIN32)
     const std::string folded = foldedName(name, static_cast<int>(length), CP_ACP);
     name = folded.data();
     length = folded.size();
     if (length == 0)
-        return kNoEntry;
+        return 0;
 #endif
     if (m_slots.empty())
-        return kNoEntry;
+        return 0;
     const std::size_t mask = m_slots.size() - 1;
     const std::uint64_t hash = hashName(name, length);
     for (std::size_t slot = static_cast<std::size_t>(hash) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
@@ -281,9 +301,32 @@ DirectoryListing::Answer DirectoryListing::find(const char* name, std::size_t le
         const char* entry = m_text.data() + (m_slots[slot] & ~kTagMask);
         // Stops at the entry's end: `name` holds no NUL.
         if (std::strncmp(entry, name, length) == 0 && entry[length] == '\0')
-            return answerAt(m_slots[slot]);
+            return m_slots[slot];
     }
-    return kNoEntry;
+    return 0;
+}
+
+DirectoryListing::Answer DirectoryListing::find(const char* name, std::size_t length) const
+{
+    const std::uint64_t slot = slotOf(name, length);
+    return slot == 0 ? kNoEntry : answerAt(slot);
+}
+
+bool DirectoryListing::mayBeDirectory(const char* name, std::size_t length) const
+{
+    const std::uint64_t slot = slotOf(name, length);
+    return slot != 0 && kindAt(slot) != kOtherKind;
+}
+
+bool DirectoryListing::answersFor(const char* name, std::size_t length)
+{
+    if (length == 0 || (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.'))))
+        return false;
+#if defined(_WIN32)
+    if (name[length - 1] == '.' || name[length - 1] == ' ')
+        return false;
+#endif
+    return true;
 }
 
 void DirectoryListing::findMany(const char* const* names, const std::size_t* lengths, std::size_t count,

@@ -12,7 +12,8 @@ namespace tiles {
 // FindFirstFileExW with basic info and large fetches on Windows) and kept in
 // a compact hash table: every name once in one text buffer, one 64-bit
 // slot (offset and hash tag) per slot. On Windows names compare without letter case, as the
-// file system does.
+// file system does. Each name keeps what kind of entry it is, so that a
+// parent's listing tells which of its children are directories.
 class DirectoryListing {
 public:
     enum Status {
@@ -37,23 +38,37 @@ public:
     // one lookup after the other waits for memory twice per name.
     static const std::size_t kMaxBatch = 16;
     void findMany(const char* const* names, const std::size_t* lengths, std::size_t count, Answer* answers) const;
+    // For a listed directory only: false when no entry of that name is a
+    // directory or a link, so that a path through it does not exist.
+    bool mayBeDirectory(const char* name, std::size_t length) const;
+    // Whether a listing answers for `name` as the status query would: not
+    // for "", "." and "..", nor on Windows for a name that ends with a dot
+    // or a space (which Windows drops from a path before it looks).
+    static bool answersFor(const char* name, std::size_t length);
     std::size_t numNames() const { return m_numNames; }
     // The bytes the listing holds, for memory accounting.
     std::size_t memoryUsed() const { return m_text.capacity() + m_slots.capacity() * sizeof(std::uint64_t); }
 
 private:
     DirectoryListing() = default;
-    void add(const char* name, std::size_t length, bool toConfirm);
+    // Kinds of entry, as kept before each name.
+    static const char kDirectoryKind = 'D';
+    static const char kLinkKind = 'L';  // a link, or a type the listing does not give
+    static const char kOtherKind = 'E';
+    void add(const char* name, std::size_t length, char kind);
 #if !defined(_WIN32)
     // Adds the names of `directory`; false (the listing left absent or
-    // unlistable) when it cannot be read to its end. `first` gets the first name.
-    bool readEntries(const char* directory, std::string& first);
+    // unlistable) when it cannot be read to its end or cannot be searched.
+    bool readEntries(const char* directory);
 #endif
     void index();
+    // The slot of `name`, 0 when it is not listed.
+    std::uint64_t slotOf(const char* name, std::size_t length) const;
+    char kindAt(std::uint64_t slot) const;
     Answer answerAt(std::uint64_t slot) const;
 
     Status m_status = kUnlistable;
-    // Per name: one kind byte ('E' entry, 'L' link), the name, a NUL.
+    // Per name: its kind byte, the name, a NUL.
     std::string m_text;
     // The bytes of m_text in use while names are added.
     std::size_t m_textSize = 0;

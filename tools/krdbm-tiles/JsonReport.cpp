@@ -52,6 +52,7 @@ void writeLevel(JsonWriter& json, const LevelCheck& level)
     json.member("name", level.name);
     json.member("columns", level.columns);
     json.member("rows", level.rows);
+    json.member("method", methodName(level.method));
     writeCounts(json, level);
     // null: not counted.
     json.key("sharedNames");
@@ -117,6 +118,7 @@ void JsonReport::write(std::ostream& out, const CheckReport& report)
     json.beginDocument("check");
     json.member("recordFile", report.recordFile);
     json.member("database", report.database);
+    json.member("method", methodName(report.method));
     json.member("complete", report.complete());
     writeCounts(json, report);
     json.key("datasets");

@@ -43,6 +43,28 @@ void writeTileList(std::ostream& out, const DatasetCheck& dataset, const char* h
         writeTiles(out, level, (level.*count)(), holds);
 }
 
+// The levels of `dataset` checked by another method than the one asked
+// for, as "level 2" or "levels 0, 2-4"; empty when there are none.
+std::string otherMethodLevels(const DatasetCheck& dataset, CheckMethod asked)
+{
+    std::vector<int> levels;
+    for (const LevelCheck& level : dataset.levels) {
+        if (level.method != asked)
+            levels.push_back(level.level);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < levels.size();) {
+        std::size_t end = i + 1;
+        while (end < levels.size() && levels[end] == levels[end - 1] + 1)
+            ++end;
+        text += (text.empty() ? "" : ", ") + std::to_string(levels[i]);
+        if (end - i > 1)
+            text += "-" + std::to_string(levels[end - 1]);
+        i = end;
+    }
+    return text.empty() ? text : (levels.size() == 1 ? "level " : "levels ") + text;
+}
+
 std::string numberText(double value)
 {
     std::ostringstream text;
@@ -51,7 +73,7 @@ std::string numberText(double value)
     return text.str();
 }
 
-void writeDataset(std::ostream& out, const DatasetCheck& dataset)
+void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod asked)
 {
     out << "\ndataset " << zuPrintable::text(dataset.name);
     if (!dataset.title.empty())
@@ -76,6 +98,11 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset)
         columns.push_back({"not accessible", true});
     for (const char* heading : {"holes", "orphans", "shared"})
         columns.push_back({heading, true});
+    // Where the list method found one directory per tile, status queries
+    // answered instead.
+    const std::string statLevels = otherMethodLevels(dataset, asked);
+    if (!statLevels.empty())
+        out << "  " << statLevels << " checked by stat: one directory per tile\n";
     TextTable table(columns);
     auto addRow = [&](std::vector<std::string> cells, TileCount outside, TileCount found, TileCount missing,
                       TileCount notAccessible, TileCount holes, TileCount orphans, const std::string& shared) {
@@ -119,8 +146,9 @@ void TableReport::write(std::ostream& out, const CheckReport& report)
 {
     out << "record file  " << zuPrintable::text(report.recordFile) << '\n';
     out << "database     " << zuPrintable::text(report.database) << '\n';
+    out << "method       " << methodName(report.method) << '\n';
     for (const DatasetCheck& dataset : report.datasets)
-        writeDataset(out, dataset);
+        writeDataset(out, dataset, report.method);
     out << '\n' << report.numFound() << " of " << (report.numTiles() - report.numOutside()) << " tiles found, "
         << report.numMissing() << " missing";
     if (report.numNotAccessible() != 0)

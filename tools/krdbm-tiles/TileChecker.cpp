@@ -1,7 +1,9 @@
 #include "TileChecker.h"
 #include "DirectoryListing.h"
 #include "HostGridDataset.h"
+#include "LevelLayout.h"
 #include "ListingCache.h"
+#include "SharedDirectorySplit.h"
 #include "TileRange.h"
 #include "TileStatus.h"
 #include "TilesError.h"
@@ -36,7 +38,7 @@ struct LevelWork {
     std::size_t dataset;
     std::size_t level;
     TileRange tiles;
-    bool byColumns;
+    LevelLayout layout;
     std::uint64_t firstLine;
     std::uint64_t numLines;
 };
@@ -52,7 +54,7 @@ public:
     SharedCheck(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
                 const TileChecker::Options& options)
         : datasets(datasets), report(report), options(options),
-          listings(2 * static_cast<std::uint64_t>(options.jobs) + 8),
+          listings(2 * static_cast<std::uint64_t>(options.jobs) + 8, static_cast<std::uint64_t>(options.jobs)),
           nextProgress(std::chrono::steady_clock::now().time_since_epoch().count())
     {
     }
@@ -148,8 +150,7 @@ public:
         } catch (const std::exception& error) {
             m_shared.fail(error.what());
         }
-        for (auto& memo : m_memos)
-            memo = Memo();
+        dropMemos();
         m_shared.dropDataset(m_copy);
     }
 
@@ -168,23 +169,23 @@ private:
         LevelCheck& level = m_shared.report.datasets[work.dataset].levels[work.level];
         // The line's column (or row), and its first row (or column).
         const TileRange& tiles = work.tiles;
-        const int index = static_cast<int>(line - work.firstLine) + (work.byColumns ? tiles.firstColumn : tiles.firstRow);
-        const int first = work.byColumns ? tiles.firstRow : tiles.firstColumn;
-        const int length = static_cast<int>(work.byColumns ? tiles.numRows() : tiles.numColumns());
+        const bool byColumns = work.layout.byColumns;
+        const int index = static_cast<int>(line - work.firstLine) + (byColumns ? tiles.firstColumn : tiles.firstRow);
+        const int first = byColumns ? tiles.firstRow : tiles.firstColumn;
+        const int length = static_cast<int>(byColumns ? tiles.numRows() : tiles.numColumns());
         m_line = line;
-        m_numCandidates = countCandidates(level, work.byColumns ? index : first, work.byColumns ? first : index);
+        m_numCandidates = countCandidates(level, byColumns ? index : first, byColumns ? first : index);
         if (m_shared.options.method == CheckMethod::kList) {
             // Listings are asked for again per line, so that the cache sees
             // which lines still use them.
-            for (auto& memo : m_memos)
-                memo = Memo();
+            dropMemos();
             m_shared.listings.release(line);
             for (int start = 0; start < length; start += static_cast<int>(kBatch))
                 checkBatch(work, level, index, first + start, std::min(length - start, static_cast<int>(kBatch)));
         } else {
             for (int i = first; i < first + length; ++i) {
-                const int column = work.byColumns ? index : i;
-                const int row = work.byColumns ? i : index;
+                const int column = byColumns ? index : i;
+                const int row = byColumns ? i : index;
                 checkTile(work, level, column, row, 0, TileState::kMissing, std::string());
             }
         }
@@ -210,14 +211,19 @@ private:
         DirectoryListing::Answer answers[kBatch];
         for (int j = 0; j < count; ++j) {
             Tile& tile = tiles[j];
-            tile.column = work.byColumns ? index : start + j;
-            tile.row = work.byColumns ? start + j : index;
+            tile.column = work.layout.byColumns ? index : start + j;
+            tile.row = work.layout.byColumns ? start + j : index;
             tile.probe = false;
             tile.state = TileState::kMissing;
             tile.listing = nullptr;
             char* path = &m_batchPaths[static_cast<std::size_t>(j) * kPathCapacity];
-            if (!candidatePath(work, level, tile.column, tile.row, 0, path))
+            if (!candidatePath(work, level, tile.column, tile.row, 0, path) ||
+                knownAbsent(0, path, work.layout.sharedDepth))
                 continue;
+            if (work.layout.oneDirectoryPerTile) {
+                tile.state = TileStatus::query(path, tile.reason);
+                continue;
+            }
             const char* name = nullptr;
             tile.listing = listingFor(0, path, name);
             if (!tile.listing) {
@@ -305,8 +311,7 @@ private:
                 break;
             }
             std::string why;
-            const TileState answer = m_shared.options.method == CheckMethod::kStat ? TileStatus::query(m_path, why)
-                                                                                     : lookUp(candidate, why);
+            const TileState answer = answerFor(work, candidate, why);
             if (answer == TileState::kFound || (answer == TileState::kNotAccessible && state == TileState::kMissing)) {
                 state = answer;
                 reason = why;
@@ -319,25 +324,77 @@ private:
             m_shared.markNotAccessible(level, index, reason);
     }
 
+    // What m_path's candidate came to, by the level's way of asking.
+    TileState answerFor(const LevelWork& work, int candidate, std::string& why)
+    {
+        if (m_shared.options.method == CheckMethod::kStat)
+            return TileStatus::query(m_path, why);
+        if (knownAbsent(candidate, m_path, work.layout.sharedDepth))
+            return TileState::kMissing;
+        if (work.layout.oneDirectoryPerTile)
+            return TileStatus::query(m_path, why);
+        return lookUp(candidate, why);
+    }
+
+    // Points `memo` at the listing of the first `length` characters of
+    // `path` (a directory ending with "/", or ""); true when it was asked
+    // for anew.
+    bool remember(Memo& memo, const char* path, std::size_t length)
+    {
+        if (memo.listing && memo.directory.size() == length && std::memcmp(memo.directory.data(), path, length) == 0)
+            return false;
+        memo.directory.assign(path, length);
+        memo.listing = m_shared.listings.get(memo.directory, m_line);
+        return true;
+    }
+
+    void dropMemos()
+    {
+        for (Memo* memos : {m_memos, m_sharedMemos}) {
+            for (int i = 0; i < kMaxCandidates; ++i)
+                memos[i] = Memo();
+        }
+    }
+
     // The listing of the directory of `path`, with `name` pointing at the
-    // name in it; null for a name a listing never holds as it is ("", ".",
+    // name in it; null for a name a listing does not answer for ("", ".",
     // "..").
     const DirectoryListing* listingFor(int candidate, const char* path, const char*& name)
     {
         const char* slash = std::strrchr(path, '/');
         name = slash ? slash + 1 : path;
-        if (name[0] == '\0' || (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))))
+        if (!DirectoryListing::answersFor(name, std::strlen(name)))
             return nullptr;
-        const std::size_t directoryLength = static_cast<std::size_t>(name - path);
         Memo& memo = m_memos[candidate % kMaxCandidates];
-        if (!memo.listing || memo.directory.size() != directoryLength ||
-            std::memcmp(memo.directory.data(), path, directoryLength) != 0) {
-            memo.directory.assign(path, directoryLength);
-            memo.listing = m_shared.listings.get(memo.directory, m_line);
-            // Kept until the batch is done, though the memo may move on.
+        // Kept until the batch is done, though the memo may move on.
+        if (remember(memo, path, static_cast<std::size_t>(name - path)))
             m_batchListings.push_back(memo.listing);
-        }
         return memo.listing.get();
+    }
+
+    // Whether the listing of the directory `depth` components above the end
+    // of `path` (the one the tiles of the line share) shows that the path
+    // cannot exist: that directory does not exist, or the next component of
+    // the path is not in it or is neither a directory nor a link. The status
+    // query would then fail with ENOENT or ENOTDIR, so the path is missing
+    // without a read of its own directory or a query: a directory that does
+    // not exist is learnt once, from its parent, not once per tile.
+    bool knownAbsent(int candidate, const char* path, int depth)
+    {
+        SharedDirectorySplit split;
+        if (depth < 2 || !SharedDirectorySplit::of(path, depth, split))
+            return false;
+        Memo& memo = m_sharedMemos[candidate % kMaxCandidates];
+        remember(memo, path, split.directoryLength);
+        switch (memo.listing->status()) {
+        case DirectoryListing::kAbsent:
+            return true;
+        case DirectoryListing::kUnlistable:
+            return false;
+        case DirectoryListing::kListed:
+            break;
+        }
+        return !memo.listing->mayBeDirectory(split.component, split.componentLength);
     }
 
     // The answer for m_path from its directory's listing.
@@ -371,32 +428,14 @@ private:
     std::size_t m_copyOf = 0;
     std::uint64_t m_line = 0;
     int m_numCandidates = 1;
-    // The last directory asked for at each candidate position.
+    // The last directory asked for at each candidate position, and the
+    // last shared directory above the tiles' own.
     Memo m_memos[kMaxCandidates];
+    Memo m_sharedMemos[kMaxCandidates];
     std::vector<ListingCache::Listing> m_batchListings;
     char m_path[kPathCapacity];
     std::vector<char> m_batchPaths = std::vector<char>(kBatch * kPathCapacity);
 };
-
-// Whether each column of the level has a directory of its own: the first
-// checked tile (c, r) and (c, r + 1) share one, (c + 1, r) lies elsewhere.
-bool linesAreColumns(HostGridDataset& probe, const LevelCheck& level, const TileRange& checked)
-{
-    if (checked.numColumns() < 2 || checked.numRows() < 2)
-        return false;
-    std::string directories[3];
-    const int c = checked.firstColumn;
-    const int r = checked.firstRow;
-    const int tiles[3][2] = {{c, r}, {c, r + 1}, {c + 1, r}};
-    for (int i = 0; i < 3; ++i) {
-        char path[kPathCapacity];
-        if (probe.getCandidatePath(level.level, tiles[i][0], tiles[i][1], 0, path, sizeof path) != KR_SUCCESS)
-            return false;
-        const char* slash = std::strrchr(path, '/');
-        directories[i].assign(path, slash ? static_cast<std::size_t>(slash - path) : 0);
-    }
-    return directories[0] == directories[1] && directories[0] != directories[2];
-}
 
 }  // namespace
 
@@ -404,17 +443,27 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
                       const Options& options)
 {
     SharedCheck shared(datasets, report, options);
+    report.method = options.method;
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
         HostGridDataset probe(*datasets[d]);
         for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
-            const LevelCheck& level = report.datasets[d].levels[l];
+            LevelCheck& level = report.datasets[d].levels[l];
+            level.method = options.method;
             // Only the tiles that meet the data area; the others are outside.
             const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
             if (checked.empty())
                 continue;
-            const bool byColumns = linesAreColumns(probe, level, checked);
-            const std::uint64_t lines = byColumns ? checked.numColumns() : checked.numRows();
-            shared.levels.push_back({d, l, checked, byColumns, shared.numLines, lines});
+            const LevelLayout layout = LevelLayout::of(checked, [&](int column, int row, std::string& path) {
+                char text[kPathCapacity];
+                if (probe.getCandidatePath(level.level, column, row, 0, text, sizeof text) != KR_SUCCESS)
+                    return false;
+                path = text;
+                return true;
+            });
+            if (layout.oneDirectoryPerTile)
+                level.method = CheckMethod::kStat;
+            const std::uint64_t lines = layout.byColumns ? checked.numColumns() : checked.numRows();
+            shared.levels.push_back({d, l, checked, layout, shared.numLines, lines});
             shared.numLines += lines;
         }
     }

@@ -10,22 +10,18 @@ namespace tiles {
 
 class HostGridDataset;
 
-// How a check finds out whether a candidate path exists.
-enum class CheckMethod {
-    // Each directory is read once and names are looked up in its listing;
-    // links, unlistable directories and names such as "." get a status
-    // query. The default: one read per directory instead of a query per
-    // tile.
-    kList,
-    // One status query per candidate path, as getFilename makes them.
-    kStat
-};
-
 // Checks every tile of a report's levels: the module gives each tile's
 // candidate paths (getCandidatePath, in getFilename's order), and a tile is
 // found at the first that exists. A tile none of whose paths exists is not
 // accessible when a status query or a listing on its way was refused for
 // lack of permission, and missing otherwise. Both methods answer alike.
+//
+// With the list method each level's layout is judged first (LevelLayout):
+// the listing of the directory that a line's tiles share says which
+// directories below it exist, so a tile whose directory does not exist
+// takes neither a read nor a query; and where each tile has a directory of
+// its own, the tiles there are asked by status query, since a read would
+// answer for one tile only (the level's method is then stat).
 //
 // The work is split into lines of tiles (rows, or columns when each column
 // of a level has a directory of its own) taken by `jobs` threads in turn. A

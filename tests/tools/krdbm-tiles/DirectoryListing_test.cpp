@@ -70,6 +70,60 @@ TEST(DirectoryListing, DirectoriesThatAreNotThereOrNotDirectories)
     EXPECT_EQ(DirectoryListing::kUnlistable, DirectoryListing::read(dir.path() + "/file.dds").status());
 }
 
+// A parent's listing says which of its children a path can go through.
+TEST(DirectoryListing, TellsWhichNamesMayBeDirectories)
+{
+    TempDir dir;
+    dir.makeFile("parent/file");
+    dir.makeDir("parent/folder");
+#if !defined(_WIN32)
+    ASSERT_EQ(0, symlink("folder", (dir.path() + "/parent/link").c_str()));
+#endif
+    const DirectoryListing listing = DirectoryListing::read(dir.path() + "/parent");
+    ASSERT_EQ(DirectoryListing::kListed, listing.status());
+    const struct {
+        const char* name;
+        bool mayBeDirectory;
+    } cases[] = {
+        {"file", false},
+        {"folder", true},
+        {"nothing", false},
+#if !defined(_WIN32)
+        {"link", true},  // its target decides
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.mayBeDirectory, listing.mayBeDirectory(c.name, std::string(c.name).size()));
+    }
+}
+
+TEST(DirectoryListing, AnswersOnlyForNamesTheStatusQueryTakesAsTheyAre)
+{
+    const struct {
+        const char* name;
+        bool answered;
+    } cases[] = {
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a.dds", true},
+#if defined(_WIN32)
+        {"a.", false},  // Windows drops the dot and looks for "a"
+        {"a ", false},
+        {"...", false},
+#else
+        {"a.", true},
+        {"a ", true},
+        {"...", true},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.answered, DirectoryListing::answersFor(c.name, std::string(c.name).size()));
+    }
+}
+
 // More names than the kernel hands out in one read of the directory.
 TEST(DirectoryListing, BatchedLookupsAnswerAsSingleOnes)
 {

@@ -34,6 +34,38 @@ TEST(ListingCache, KeepsAListingWhileRecentLinesUseIt)
     EXPECT_EQ(2u, cache.numReads());
 }
 
+// Lines that each ask for many directories (here ones that do not exist):
+// what the cache keeps stays near its budget instead of growing with the
+// directories of the whole window, and the directory every line uses is
+// read once all the same, though it alone is over the budget.
+TEST(ListingCache, KeepsToItsBudgetButNotAtTheCostOfTheDirectoriesInUse)
+{
+    TempDir dir;
+    for (int i = 0; i < 1000; ++i)
+        dir.makeFile("flat/t" + std::to_string(i));
+    const std::string flat = dir.path() + "/flat";
+    const std::size_t budget = 16 << 10;
+    ListingCache cache(1000, 2, budget);
+    const int lines = 100;
+    const int perLine = 100;
+    for (int line = 0; line < lines; ++line) {
+        cache.release(static_cast<std::uint64_t>(line));
+        ASSERT_EQ(1000u, cache.get(flat, static_cast<std::uint64_t>(line))->numNames());
+        for (int k = 0; k < perLine; ++k) {
+            const std::string absent = dir.path() + "/absent/" + std::to_string(line * perLine + k);
+            ASSERT_EQ(tiles::DirectoryListing::kAbsent, cache.get(absent, static_cast<std::uint64_t>(line))->status());
+        }
+    }
+    EXPECT_EQ(1u + lines * perLine, cache.numReads());
+    // What the last three lines asked for (the two in flight before the
+    // last and the last), not the 10 000 directories of the window.
+    EXPECT_LE(cache.numKept(), 3u * perLine + 1);
+    // Two lines on, none of it is in use: what is kept fits the budget.
+    cache.release(lines + 2);
+    EXPECT_LE(cache.bytesKept(), budget);
+    EXPECT_GT(cache.numKept(), 0u);
+}
+
 TEST(ListingCache, ThreadsAskingAtOnceShareOneRead)
 {
     TempDir dir;
