@@ -71,6 +71,12 @@ std::vector<Rectangle> rectanglesOf(const std::string& d)
     return rectangles;
 }
 
+// `text` matched as it is in a regular expression ("url(#a)" has brackets).
+std::string regexQuoted(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
+}
+
 bool hasLegendEntry(const std::string& svg, const std::string& label)
 {
     return svg.find("class=\"legend\">" + label + "</text>") != std::string::npos;
@@ -219,7 +225,8 @@ TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
     const double bottom = top + std::stod(frame[4]) - 1;
     // The two blocks with a missing tile, their share the smallest step.
     std::smatch path;
-    const std::string partial = "<path class=\"share-1\" fill=\"" + std::string(SvgStyle::shareFill(1)) + "\" d=\"";
+    const std::string partial =
+        "<path class=\"share-1\" fill=\"" + regexQuoted(SvgStyle::shareFill(1)) + "\" d=\"";
     ASSERT_TRUE(std::regex_search(svg, path, std::regex(partial + "([^\"]*)\"/>"))) << svg.substr(0, 3000);
     const std::vector<Rectangle> runs = rectanglesOf(path[1]);
     ASSERT_EQ(2u, runs.size()) << path[1];
