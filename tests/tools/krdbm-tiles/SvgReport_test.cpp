@@ -265,3 +265,73 @@ TEST(SvgReport, LevelWithoutTilesHasItsLabelOnly)
     EXPECT_EQ(std::string::npos, svg.find("class=\"frame\""));
     EXPECT_NE(std::string::npos, svg.find("</svg>\n"));
 }
+
+TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
+{
+    // Holes and orphans along every edge of a level and inside it, tile by
+    // tile and in blocks, with blocks cut short at the north and east.
+    const struct {
+        int columns;
+        int rows;
+    } cases[] = {{8, 4}, {64, 64}, {100, 20}, {512, 512}, {4000, 4000}, {1 << 15, 1 << 14}};
+    const double kMin = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        const int columns = c.columns;
+        const int rows = c.rows;
+        const std::string svg = svgOf(oneLevel(columns, rows, [columns, rows](int column, int row) {
+            const bool edge = column == 0 || row == 0 || column == columns - 1 || row == rows - 1;
+            if (edge && (column + row) % 5 == 0)
+                return row % 2 == 0 ? TileCategory::hole : TileCategory::orphan;
+            if (column == columns / 2 && row == rows / 2)
+                return TileCategory::hole;
+            return column < columns / 3 ? TileCategory::missing : TileCategory::present;
+        }));
+        std::smatch frame;
+        ASSERT_TRUE(std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
+                                                             "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
+        const double left = std::stod(frame[1]) + 0.5;
+        const double top = std::stod(frame[2]) + 0.5;
+        const double right = left + std::stod(frame[3]) - 1;
+        const double bottom = top + std::stod(frame[4]) - 1;
+        auto inGrid = [&](double x, double y, double width, double height) {
+            return x >= left - 0.01 && y >= top - 0.01 && x + width <= right + 0.01 && y + height <= bottom + 0.01;
+        };
+
+        // The level's marks, not the legend's.
+        const std::string level = svg.substr(svg.find("data-level=\"3\""));
+        std::smatch match;
+        if (std::regex_search(level, match, std::regex("<path class=\"holes\" fill=\"[^\"]+\" d=\"([^\"]*)\""))) {
+            const std::vector<Rectangle> holes = rectanglesOf(match[1]);
+            EXPECT_FALSE(holes.empty());
+            for (const Rectangle& hole : holes) {
+                EXPECT_GE(hole.width, kMin);
+                EXPECT_GE(hole.height, kMin);
+                EXPECT_TRUE(inGrid(hole.x, hole.y, hole.width, hole.height)) << hole.x << ", " << hole.y;
+            }
+        } else {
+            // Tile by tile, a hole is its tile.
+            const std::regex hole("<rect class=\"tile missing hole\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9]+)\"");
+            const std::vector<std::smatch> tiles = matchesOf(svg, hole);
+            ASSERT_FALSE(tiles.empty());
+            for (const std::smatch& tile : tiles)
+                EXPECT_GE(std::stod(tile[1]), kMin);
+        }
+
+        ASSERT_TRUE(std::regex_search(level, match, std::regex("<path class=\"orphans\" [^>]*d=\"([^\"]*)\"")));
+        const std::string d = match[1];
+        const std::regex triangle("([Mm])(-?[0-9.]+) (-?[0-9.]+)h([0-9.]+)l-\\4 \\4z");
+        double x = 0;
+        double y = 0;
+        int numTriangles = 0;
+        for (std::sregex_iterator it(d.begin(), d.end(), triangle), last; it != last; ++it, ++numTriangles) {
+            const bool relative = (*it)[1] == "m";
+            x = (relative ? x : 0) + std::stod((*it)[2]);
+            y = (relative ? y : 0) + std::stod((*it)[3]);
+            const double side = std::stod((*it)[4]);
+            EXPECT_GE(side, kMin);
+            EXPECT_TRUE(inGrid(x, y, side, side)) << x << ", " << y;
+        }
+        EXPECT_GT(numTriangles, 0) << d;
+    }
+}
