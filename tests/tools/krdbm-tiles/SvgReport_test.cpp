@@ -71,6 +71,16 @@ std::vector<Rectangle> rectanglesOf(const std::string& d)
     return rectangles;
 }
 
+// The first level's grid: inside its frame, drawn half a pixel outside it.
+Rectangle gridOf(const std::string& svg)
+{
+    std::smatch frame;
+    if (!std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
+                                                  "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")))
+        return {0, 0, 0, 0};
+    return {std::stod(frame[1]) + 0.5, std::stod(frame[2]) + 0.5, std::stod(frame[3]) - 1, std::stod(frame[4]) - 1};
+}
+
 // `text` matched as it is in a regular expression ("url(#a)" has brackets).
 std::string regexQuoted(const std::string& text)
 {
@@ -216,13 +226,12 @@ TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
         const bool northEast = column == 1023 && row == 1023;
         return southWest || northEast ? TileCategory::missing : TileCategory::present;
     }));
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
-                                                         "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
-    const double left = std::stod(frame[1]) + 0.5;
-    const double top = std::stod(frame[2]) + 0.5;
-    const double right = left + std::stod(frame[3]) - 1;
-    const double bottom = top + std::stod(frame[4]) - 1;
+    const Rectangle grid = gridOf(svg);
+    ASSERT_GT(grid.width, 0);
+    const double left = grid.x;
+    const double top = grid.y;
+    const double right = left + grid.width;
+    const double bottom = top + grid.height;
     // The two blocks with a missing tile, their share the smallest step.
     std::smatch path;
     const std::string partial =
@@ -287,15 +296,11 @@ TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
                 return TileCategory::hole;
             return column < columns / 3 ? TileCategory::missing : TileCategory::present;
         }));
-        std::smatch frame;
-        ASSERT_TRUE(std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
-                                                             "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
-        const double left = std::stod(frame[1]) + 0.5;
-        const double top = std::stod(frame[2]) + 0.5;
-        const double right = left + std::stod(frame[3]) - 1;
-        const double bottom = top + std::stod(frame[4]) - 1;
+        const Rectangle grid = gridOf(svg);
+        ASSERT_GT(grid.width, 0);
         auto inGrid = [&](double x, double y, double width, double height) {
-            return x >= left - 0.01 && y >= top - 0.01 && x + width <= right + 0.01 && y + height <= bottom + 0.01;
+            return x >= grid.x - 0.01 && y >= grid.y - 0.01 && x + width <= grid.x + grid.width + 0.01 &&
+                   y + height <= grid.y + grid.height + 0.01;
         };
 
         // The level's marks, not the legend's.
