@@ -23,11 +23,10 @@ void SvgMarks::add(SvgStyle::Mark mark, double left, double top, double right, d
 {
     switch (mark) {
     case SvgStyle::Mark::hole:
-        holes_.rectangle(within((left + right - size_) / 2, size_, left_, right_),
-                         within((top + bottom - size_) / 2, size_, top_, bottom_), size_, size_);
+        holes_.cornerTriangle(within(right - size_, size_, left_, right_) + size_,
+                              within(bottom - size_, size_, top_, bottom_) + size_, -size_);
         break;
     case SvgStyle::Mark::orphan:
-        // In the north-west corner.
         orphans_.cornerTriangle(within(left, size_, left_, right_), within(top, size_, top_, bottom_), size_);
         break;
     case SvgStyle::Mark::notAccessible:

@@ -8,11 +8,14 @@
 
 namespace tiles {
 
-// The marks drawn over tiles and blocks: a black square for a block with a
-// hole, a light corner triangle with a dark edge for an orphan, a dark ring
-// for tiles not accessible. The square and the triangle are at least
-// kMinSize pixels across at any scale: over a block narrower than that (at
-// a level's edge) they reach into its neighbour, but never out of the grid.
+// The marks drawn over tiles and blocks: a black triangle in the south-east
+// corner for a block with a hole, a light triangle with a dark edge in the
+// north-west corner for an orphan, a dark ring for tiles not accessible.
+// The triangles' sides are at least kMinSize pixels at any scale, and in a
+// block of 8 pixels, the smallest, the two leave a band of its fill
+// between them. Over a block narrower than that (at a level's edge) they
+// reach into its neighbour, but not out of a grid large enough to hold
+// them.
 class SvgMarks {
 public:
     static constexpr double kMinSize = 6;

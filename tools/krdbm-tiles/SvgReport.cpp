@@ -141,6 +141,14 @@ std::string levelLabel(const LevelDrawing& drawing)
     return label.str();
 }
 
+// "column 4" or "columns 4 to 9".
+std::string rangeText(const std::string& what, int first, int last)
+{
+    if (first == last)
+        return what + ' ' + std::to_string(first);
+    return what + "s " + std::to_string(first) + " to " + std::to_string(last);
+}
+
 std::string scaleLabel(const LevelDrawing& drawing)
 {
     const SvgLevelLayout& layout = drawing.layout;
@@ -150,9 +158,8 @@ std::string scaleLabel(const LevelDrawing& drawing)
                                                 (layout.blockSide == 1 ? " tile" : " tiles");
     if (drawing.cropped()) {
         const TileRange& window = drawing.window;
-        label += "; drawn: columns " + std::to_string(window.firstColumn) + " to " +
-                 std::to_string(window.lastColumn) + ", rows " + std::to_string(window.firstRow) + " to " +
-                 std::to_string(window.lastRow) + ", the rest is outside the data extent";
+        label += "; drawn: " + rangeText("column", window.firstColumn, window.lastColumn) + ", " +
+                 rangeText("row", window.firstRow, window.lastRow) + ", the rest is outside the data extent";
     }
     return label;
 }
@@ -184,6 +191,13 @@ long long columnStepOf(const LevelDrawing& drawing)
 long long rowStepOf(const LevelDrawing& drawing)
 {
     return tickStep(drawing.layout, 14);
+}
+
+// Half the width of the first column's number, which a cropped grid's
+// first column may make wider than "0".
+double firstColumnHalfWidth(const LevelDrawing& drawing)
+{
+    return digitsOf(drawing.window.firstColumn) * kAxisDigitWidth / 2;
 }
 
 // The numbers along an axis of `count` tiles from `first` on: the first,
@@ -221,7 +235,9 @@ void drawAxes(std::ostream& out, const LevelDrawing& drawing, double gridX, doub
         ticks << "M" << px(gridX) << ' ' << px(y) << "h-3";
         text(out, gridX - 5, y + 4, std::to_string(row), "class=\"axis\" text-anchor=\"end\"");
     }
-    text(out, gridX - 9, gridBottom + 14, "col", "class=\"axis caption\" text-anchor=\"end\"");
+    // Left of the first column's number.
+    text(out, std::min(gridX - 9, gridX + middle - firstColumnHalfWidth(drawing) - 4), gridBottom + 14, "col",
+         "class=\"axis caption\" text-anchor=\"end\"");
     out << "  <path class=\"ticks\" d=\"" << ticks.str() << "\" stroke=\"" << SvgStyle::kGridLine
         << "\" fill=\"none\"/>\n";
 }
@@ -391,6 +407,8 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
     Counts all{};
     double widest = 0;
     int widestRow = 1;
+    // Room for "col" left of the first column's number.
+    double widestCaption = 28;
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         LevelDrawing& drawing = drawings[i];
         drawing.layout = layouts[i];
@@ -415,10 +433,11 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
         counts.anyBlocks = counts.anyBlocks || !drawing.layout.tileByTile;
         widest = std::max(widest, drawing.gridWidth());
         widestRow = std::max(widestRow, window.lastRow + 1);
+        widestCaption = std::max(widestCaption, firstColumnHalfWidth(drawing) + 24);
     }
 
     // Row numbers and the "row" and "col" captions fit left of the grids.
-    const double gridX = kMargin + std::max(28.0, digitsOf(widestRow - 1) * kAxisDigitWidth + 10);
+    const double gridX = kMargin + std::max(widestCaption, digitsOf(widestRow - 1) * kAxisDigitWidth + 10);
     const std::string title =
         picture.database + ": " + std::to_string(sumOf(all)) + " tiles, " + countsLabel(all);
     double widestText = kMargin + title.size() * kTitleCharWidth;

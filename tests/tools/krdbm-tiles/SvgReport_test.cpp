@@ -305,38 +305,42 @@ TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
 
         // The level's marks, not the legend's.
         const std::string level = svg.substr(svg.find("data-level=\"3\""));
-        std::smatch match;
-        if (std::regex_search(level, match, std::regex("<path class=\"holes\" fill=\"[^\"]+\" d=\"([^\"]*)\""))) {
-            const std::vector<Rectangle> holes = rectanglesOf(match[1]);
-            EXPECT_FALSE(holes.empty());
-            for (const Rectangle& hole : holes) {
-                EXPECT_GE(hole.width, kMin);
-                EXPECT_GE(hole.height, kMin);
-                EXPECT_TRUE(inGrid(hole.x, hole.y, hole.width, hole.height)) << hole.x << ", " << hole.y;
+        for (const char* marks : {"holes", "orphans"}) {
+            SCOPED_TRACE(marks);
+            std::smatch match;
+            if (!std::regex_search(level, match, std::regex("<path class=\"" + std::string(marks) +
+                                                            "\" [^>]*d=\"([^\"]*)\""))) {
+                // Tile by tile, a hole is its tile.
+                EXPECT_STREQ("holes", marks);
+                const std::regex hole("<rect class=\"tile missing hole\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9]+)\"");
+                const std::vector<std::smatch> tiles = matchesOf(svg, hole);
+                ASSERT_FALSE(tiles.empty());
+                for (const std::smatch& tile : tiles)
+                    EXPECT_GE(std::stod(tile[1]), kMin);
+                continue;
             }
-        } else {
-            // Tile by tile, a hole is its tile.
-            const std::regex hole("<rect class=\"tile missing hole\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9]+)\"");
-            const std::vector<std::smatch> tiles = matchesOf(svg, hole);
-            ASSERT_FALSE(tiles.empty());
-            for (const std::smatch& tile : tiles)
-                EXPECT_GE(std::stod(tile[1]), kMin);
+            // Right triangles: "M x y" or "m dx dy" to the right angle, then
+            // "h s l -s s z" (legs right and down) or "h -s l s -s z".
+            const std::string d = match[1];
+            const std::regex triangle("([Mm])(-?[0-9.]+) (-?[0-9.]+)h(-?)([0-9.]+)l(-?)\\5 (-?)\\5z");
+            double x = 0;
+            double y = 0;
+            std::size_t end = 0;
+            for (std::sregex_iterator it(d.begin(), d.end(), triangle), last; it != last; ++it) {
+                EXPECT_EQ(end, static_cast<std::size_t>(it->position())) << d;
+                end = static_cast<std::size_t>(it->position() + it->length());
+                const bool relative = (*it)[1] == "m";
+                x = (relative ? x : 0) + std::stod((*it)[2]);
+                y = (relative ? y : 0) + std::stod((*it)[3]);
+                const double side = std::stod((*it)[5]);
+                const bool upLeft = (*it)[4] == "-";
+                EXPECT_NE(upLeft, (*it)[6] == "-");
+                EXPECT_EQ(upLeft, (*it)[7] == "-");
+                EXPECT_GE(side, kMin);
+                EXPECT_TRUE(upLeft ? inGrid(x - side, y - side, side, side) : inGrid(x, y, side, side)) << x << ", " << y;
+            }
+            EXPECT_GT(end, 0u);
+            EXPECT_EQ(d.size(), end) << d;
         }
-
-        ASSERT_TRUE(std::regex_search(level, match, std::regex("<path class=\"orphans\" [^>]*d=\"([^\"]*)\"")));
-        const std::string d = match[1];
-        const std::regex triangle("([Mm])(-?[0-9.]+) (-?[0-9.]+)h([0-9.]+)l-\\4 \\4z");
-        double x = 0;
-        double y = 0;
-        int numTriangles = 0;
-        for (std::sregex_iterator it(d.begin(), d.end(), triangle), last; it != last; ++it, ++numTriangles) {
-            const bool relative = (*it)[1] == "m";
-            x = (relative ? x : 0) + std::stod((*it)[2]);
-            y = (relative ? y : 0) + std::stod((*it)[3]);
-            const double side = std::stod((*it)[4]);
-            EXPECT_GE(side, kMin);
-            EXPECT_TRUE(inGrid(x, y, side, side)) << x << ", " << y;
-        }
-        EXPECT_GT(numTriangles, 0) << d;
     }
 }
