@@ -344,3 +344,52 @@ TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
         }
     }
 }
+
+TEST(SvgReport, CroppedLevelKeepsTheGridsNumbersAndCounts)
+{
+    const struct {
+        const char* name;
+        int columns;
+        int rows;
+        tiles::TileRange drawn;
+        // The first column and row drawn: blocks start at a block edge.
+        int firstColumn;
+        int firstRow;
+    } cases[] = {
+        {"tile by tile", 40, 20, {13, 29, 5, 9}, 13, 5},
+        {"in blocks", 8192, 4096, {1001, 1700, 333, 900}, 1000, 328},
+        {"the whole level", 30, 10, tiles::TileRange::unlimited(), 0, 0},
+        {"nothing in the level", 30, 10, {40, 50, 0, 5}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tiles::TileRange drawn = c.drawn;
+        SvgReport::Picture picture = oneLevel(c.columns, c.rows, [drawn](int column, int row) {
+            if (!drawn.contains(column, row))
+                return TileCategory::outsideData;
+            return (column + row) % 7 == 0 ? TileCategory::missing : TileCategory::present;
+        });
+        picture.datasets[0].levels[0].drawn = drawn;
+        const std::string svg = svgOf(picture);
+        const bool cropped = c.firstColumn > 0;
+        // The counts are the whole level's.
+        EXPECT_NE(std::string::npos, svg.find(": " + std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                                              " tiles, "));
+        std::smatch counts;
+        ASSERT_TRUE(std::regex_search(svg, counts, std::regex("<title>db: ([0-9]+) tiles, [0-9]+ found, [0-9]+ missing"
+                                                              "(, ([0-9]+) outside the data extent)?</title>")));
+        EXPECT_EQ(std::to_string(static_cast<long long>(c.columns) * c.rows), counts[1].str());
+        if (cropped) {
+            EXPECT_EQ(std::to_string(static_cast<long long>(c.columns) * c.rows - drawn.count()), counts[3].str());
+        }
+        EXPECT_EQ(cropped, svg.find("; drawn: columns ") != std::string::npos);
+        // The first column and row are numbered as the grid's.
+        EXPECT_NE(std::string::npos, svg.find("text-anchor=\"middle\">" + std::to_string(c.firstColumn) + "</text>"));
+        EXPECT_NE(std::string::npos, svg.find("text-anchor=\"end\">" + std::to_string(c.firstRow) + "</text>"));
+        if (cropped && svg.find("class=\"tile ") != std::string::npos) {
+            EXPECT_EQ(std::string::npos, svg.find("tile outside")) << "only the tiles drawn";
+            EXPECT_NE(std::string::npos, svg.find("data-column=\"" + std::to_string(c.firstColumn) + "\" data-row=\"" +
+                                                  std::to_string(c.firstRow) + "\""));
+        }
+    }
+}
