@@ -38,16 +38,17 @@ void SvgMarks::add(SvgStyle::Mark mark, double left, double top, double right, d
     }
 }
 
+// The marks let the pointer through to the tile under them and its tooltip.
 void SvgMarks::write(std::ostream& out, const char* indent) const
 {
+    const char* const start = "<path pointer-events=\"none\" class=\"";
     if (!holes_.empty())
-        out << indent << "<path class=\"holes\" fill=\"" << SvgStyle::kHoleMarker << "\" d=\"" << holes_.str()
-            << "\"/>\n";
+        out << indent << start << "holes\" fill=\"" << SvgStyle::kHoleMarker << "\" d=\"" << holes_.str() << "\"/>\n";
     if (!orphans_.empty())
-        out << indent << "<path class=\"orphans\" fill=\"" << SvgStyle::kOrphanMarker << "\" stroke=\""
+        out << indent << start << "orphans\" fill=\"" << SvgStyle::kOrphanMarker << "\" stroke=\""
             << SvgStyle::kOrphanEdge << "\" stroke-width=\"1\" d=\"" << orphans_.str() << "\"/>\n";
     if (!notAccessible_.empty())
-        out << indent << "<path class=\"not-accessible\" fill=\"none\" stroke=\"" << SvgStyle::kNotAccessibleMarker
+        out << indent << start << "not-accessible\" fill=\"none\" stroke=\"" << SvgStyle::kNotAccessibleMarker
             << "\" stroke-width=\"" << svgtext::px(ringWidth_) << "\" d=\"" << notAccessible_.str() << "\"/>\n";
 }
 

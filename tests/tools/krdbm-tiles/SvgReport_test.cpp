@@ -308,11 +308,12 @@ TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
         for (const char* marks : {"holes", "orphans"}) {
             SCOPED_TRACE(marks);
             std::smatch match;
-            if (!std::regex_search(level, match, std::regex("<path class=\"" + std::string(marks) +
+            if (!std::regex_search(level, match, std::regex("<path [^>]*class=\"" + std::string(marks) +
                                                             "\" [^>]*d=\"([^\"]*)\""))) {
                 // Tile by tile, a hole is its tile.
                 EXPECT_STREQ("holes", marks);
-                const std::regex hole("<rect class=\"tile missing hole\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9]+)\"");
+                const std::regex hole(
+                    "<rect class=\"tile missing hole\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9]+)\"");
                 const std::vector<std::smatch> tiles = matchesOf(svg, hole);
                 ASSERT_FALSE(tiles.empty());
                 for (const std::smatch& tile : tiles)
@@ -337,7 +338,8 @@ TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
                 EXPECT_NE(upLeft, (*it)[6] == "-");
                 EXPECT_EQ(upLeft, (*it)[7] == "-");
                 EXPECT_GE(side, kMin);
-                EXPECT_TRUE(upLeft ? inGrid(x - side, y - side, side, side) : inGrid(x, y, side, side)) << x << ", " << y;
+                EXPECT_TRUE(upLeft ? inGrid(x - side, y - side, side, side) : inGrid(x, y, side, side))
+                    << x << ", " << y;
             }
             EXPECT_GT(end, 0u);
             EXPECT_EQ(d.size(), end) << d;
