@@ -63,19 +63,20 @@ std::vector<std::string> paintOf(const pugi::xml_node& element)
     return colours;
 }
 
-// A fill as the eye meets it: its background colour, and for a pattern the
-// colours drawn over that and a description of their shapes.
+// A fill as the eye meets it: its background colour, and the pattern's
+// and marks' shapes drawn over that, each with its colours, and what they
+// are.
 struct Look {
     std::string background;
-    std::vector<std::string> over;  // the pattern's and the marks' colours
-    std::string shapes;             // empty for a plain fill
+    std::vector<std::vector<std::string>> layers;
+    std::string shapes;  // empty for a plain fill
 };
 
 struct Entry {
     std::string kind;
     std::string label;
     Look look;                       // the swatch with its marks
-    std::vector<std::string> marks;  // the marks' own colours
+    std::vector<std::vector<std::string>> marks;  // the marks' own colours
 };
 
 class Legend {
@@ -118,8 +119,7 @@ private:
                 look.background = child.attribute("fill").value();
                 continue;
             }
-            for (const std::string& colour : paintOf(child))
-                look.over.push_back(colour);
+            look.layers.push_back(paintOf(child));
             // The shape as drawn, without its colours.
             shapes << child.name() << ' ' << child.attribute("d").value() << ' '
                    << child.attribute("stroke-width").value() << ';';
@@ -137,10 +137,8 @@ private:
         entry.look = lookOf(swatch.attribute("fill").value());
         // The marks drawn over the swatch.
         for (const pugi::xml_node& mark : group.children("path")) {
-            for (const std::string& colour : paintOf(mark)) {
-                entry.look.over.push_back(colour);
-                entry.marks.push_back(colour);
-            }
+            entry.look.layers.push_back(paintOf(mark));
+            entry.marks.push_back(paintOf(mark));
             entry.look.shapes += std::string("mark ") + mark.attribute("class").value() + ';';
         }
         return entry;
@@ -204,20 +202,22 @@ TEST(SvgLegend, PatternsAndMarksStandOutFromWhatTheyLieOn)
     // orphan's corner on its tile.
     for (const Entry& entry : legend.entries()) {
         SCOPED_TRACE(entry.label);
-        if (!entry.look.over.empty()) {
-            EXPECT_TRUE(standsOut(entry.look.over, entry.look.background));
-        }
+        for (const std::vector<std::string>& layer : entry.look.layers)
+            EXPECT_TRUE(standsOut(layer, entry.look.background));
     }
     // A block's marks on a block of any share, each colour of its pattern.
     const std::vector<Entry> marks = legend.ofKind("mark");
     ASSERT_EQ(3u, marks.size()) << "a hole, an orphan, tiles not accessible";
     for (const Entry& share : legend.ofKind("share")) {
-        std::vector<std::string> under = share.look.over;
-        under.push_back(share.look.background);
+        std::vector<std::string> under{share.look.background};
+        for (const std::vector<std::string>& layer : share.look.layers)
+            under.insert(under.end(), layer.begin(), layer.end());
         for (const Entry& mark : marks) {
+            ASSERT_FALSE(mark.marks.empty()) << mark.label;
             for (const std::string& colour : under) {
                 SCOPED_TRACE("\"" + mark.label + "\" on \"" + share.label + "\" (" + colour + ")");
-                EXPECT_TRUE(standsOut(mark.marks, colour));
+                for (const std::vector<std::string>& own : mark.marks)
+                    EXPECT_TRUE(standsOut(own, colour));
             }
         }
     }
