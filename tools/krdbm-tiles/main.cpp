@@ -155,8 +155,7 @@ int runChecked(int argc, char** argv)
                 arguments.check.svgExtent =
                     extent == "grid" ? tiles::PictureExtent::grid : tiles::PictureExtent::data;
             },
-            "data (the default): draw each level cropped to its tiles checked (the data extent or --within); "
-            "grid: draw the whole grid")
+            "data (the default): crop each level to the tiles checked (dataExtent or --within); grid: draw all")
         ->type_name("data|grid")
         ->needs(svg);
     addStrict(*check, arguments);
