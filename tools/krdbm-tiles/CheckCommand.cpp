@@ -150,7 +150,9 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     else if (!svg || !svg->toStandardOutput())
         TableReport::write(out, report);
     if (svg)
-        svg->write(out, [&report](std::ostream& stream) { SvgReport::write(stream, CheckPicture::of(report)); });
+        svg->write(out, [&report, &options](std::ostream& stream) {
+            SvgReport::write(stream, CheckPicture::of(report, options.svgExtent));
+        });
     if (options.strict && findings > 0)
         return kExitError;
     return report.complete() ? kExitComplete : kExitMissing;

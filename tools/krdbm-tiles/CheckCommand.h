@@ -1,6 +1,7 @@
 #ifndef KRDBM_TILES_CHECKCOMMAND_H
 #define KRDBM_TILES_CHECKCOMMAND_H
 
+#include "CheckPicture.h"
 #include "TileChecker.h"
 
 #include <optional>
@@ -24,6 +25,7 @@ public:
         // The picture's file ("-": standard output, instead of the table);
         // none: no picture.
         std::optional<std::string> svgPath;
+        PictureExtent svgExtent = PictureExtent::data;
         bool strict = false;  // findings make the exit code kExitError
         std::string within;   // "X0,Y0,X1,Y1": the data area; empty: the record's dataExtent
     };

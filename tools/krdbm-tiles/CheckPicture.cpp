@@ -3,7 +3,7 @@
 
 namespace tiles {
 
-SvgReport::Picture CheckPicture::of(const CheckReport& report)
+SvgReport::Picture CheckPicture::of(const CheckReport& report, PictureExtent extent)
 {
     SvgReport::Picture picture;
     picture.database = report.database;
@@ -17,6 +17,9 @@ SvgReport::Picture CheckPicture::of(const CheckReport& report)
             tiles.name = level.name;
             tiles.columns = level.columns;
             tiles.rows = level.rows;
+            // The tiles checked, which are all of them without a data area.
+            if (extent == PictureExtent::data)
+                tiles.drawn = level.checked;
             tiles.categoryAt = [&level](int column, int row) {
                 if (level.isOutside(column, row))
                     return TileCategory::outsideData;

@@ -8,8 +8,9 @@ namespace tiles {
 namespace {
 
 const int kMaxCell = 24;
-// Tiles smaller than this are too small to point at: drawn in blocks.
-const int kMinTileCell = 6;
+// Tiles smaller than this are too small to point at or to hold a mark:
+// drawn in blocks.
+const int kMinTileCell = 8;
 
 long long longestSide(const SvgLayout::Size& size)
 {

@@ -25,8 +25,10 @@ public:
         int rows;
     };
 
-    // The widest and tallest a level's grid is drawn, in pixels.
-    static constexpr int kGridSize = 720;
+    // The widest and tallest a level's grid is drawn, in pixels: the most
+    // blocks across, kMaxBlocksAcross, are 8 pixels each, room for a mark
+    // of 6 pixels (SvgMarks) with a border of the block's fill around it.
+    static constexpr int kGridSize = 1024;
     // Around the picture and left of its texts; a line of text.
     static constexpr int kMargin = 20;
     static constexpr int kLineHeight = 22;

@@ -1,5 +1,6 @@
 #include "SvgLegend.h"
 #include "SvgLayout.h"
+#include "SvgMarks.h"
 #include "SvgStyle.h"
 #include "SvgText.h"
 
@@ -29,15 +30,19 @@ class LegendWriter {
 public:
     LegendWriter(std::ostream& out, int width, int y) : out_(out), right_(width - kMargin), y_(y) {}
 
-    // An entry whose swatch is drawn by `swatch` at (x, top).
+    // An entry of `kind` whose swatch is drawn by `swatch` at (x, top).
+    // Each entry is a group of its swatch and its label, so that the
+    // picture says which look stands for what.
     template <class Swatch>
-    void entry(const std::string& label, Swatch swatch)
+    void entry(const char* kind, const std::string& label, Swatch swatch)
     {
         const double width = kSwatch + 6 + label.size() * kLegendCharWidth + 14;
         if (x_ > kMargin && x_ + width > right_)
             newLine();
+        out_ << "  <g class=\"legend-entry\" data-kind=\"" << kind << "\">\n";
         swatch(x_, y_ - 12.0);
         text(out_, x_ + kSwatch + 6, y_, label, "class=\"legend\"");
+        out_ << "  </g>\n";
         x_ += width;
     }
 
@@ -84,6 +89,15 @@ void filledSwatch(std::ostream& out, double x, double y, const char* fill)
         << "\" fill=\"" << fill << "\" stroke=\"" << SvgStyle::kGridLine << "\" stroke-width=\"0.5\"/>\n";
 }
 
+// A swatch with a mark over it, drawn as in the picture.
+void markedSwatch(std::ostream& out, double x, double y, const char* fill, SvgStyle::Mark mark)
+{
+    filledSwatch(out, x, y, fill);
+    SvgMarks marks(kSwatch, x, y, x + kSwatch, y + kSwatch);
+    marks.add(mark, x, y, x + kSwatch, y + kSwatch);
+    marks.write(out, "  ");
+}
+
 }  // namespace
 
 int SvgLegend::write(std::ostream& out, const Uses& counts, int width, int y)
@@ -93,10 +107,11 @@ int SvgLegend::write(std::ostream& out, const Uses& counts, int width, int y)
         const auto category = static_cast<TileCategory>(i);
         if (countOf(counts.tiles, category) == 0)
             continue;
-        legend.entry(SvgStyle::of(category).legend,
+        legend.entry("category", SvgStyle::of(category).legend,
                      [&](double x, double top) {
+                         const SvgStyle::Category& style = SvgStyle::of(category);
                          const bool outside = category == TileCategory::outsideData;
-                         filledSwatch(out, x, top, outside ? SvgStyle::kOutsideHatch : SvgStyle::of(category).fill);
+                         markedSwatch(out, x, top, outside ? SvgStyle::kOutsideHatch : style.fill, style.mark);
                      });
     }
     legend.caption("column 0 at the left, row 0 (the south edge) at the bottom");
@@ -106,31 +121,27 @@ int SvgLegend::write(std::ostream& out, const Uses& counts, int width, int y)
         legend.scale([&](double x, double top) {
             for (int step = 0; step < SvgStyle::kNumShareSteps; ++step) {
                 const double left = x + step * kScaleStep;
+                out << "  <g class=\"legend-entry\" data-kind=\"share\">\n";
                 out << "  <rect x=\"" << px(left) << "\" y=\"" << px(top) << "\" width=\"" << kScaleStep
                     << "\" height=\"" << kSwatch << "\" fill=\"" << SvgStyle::shareFill(step) << "\"/>\n";
                 text(out, left + kScaleStep / 2.0, top + kSwatch + 12, SvgStyle::shareLabel(step),
                      "class=\"axis\" text-anchor=\"middle\"");
+                out << "  </g>\n";
             }
         }, SvgStyle::kNumShareSteps * kScaleStep);
         if (countOf(counts.inBlocks, TileCategory::hole) > 0) {
-            legend.entry("block with a hole", [&](double x, double top) {
-                filledSwatch(out, x, top, SvgStyle::shareFill(1));
-                out << "  <rect x=\"" << px(x + 4) << "\" y=\"" << px(top + 4) << "\" width=\"6\" height=\"6\" fill=\""
-                    << SvgStyle::kHoleMarker << "\"/>\n";
+            legend.entry("mark", "block with a hole", [&](double x, double top) {
+                markedSwatch(out, x, top, SvgStyle::shareFill(1), SvgStyle::Mark::hole);
             });
         }
         if (countOf(counts.inBlocks, TileCategory::orphan) > 0) {
-            legend.entry("block with an orphan", [&](double x, double top) {
-                filledSwatch(out, x, top, SvgStyle::shareFill(0));
-                out << "  <path d=\"M" << px(x) << ' ' << px(top) << "h8l-8 8z\" fill=\"" << SvgStyle::kOrphanMarker
-                    << "\"/>\n";
+            legend.entry("mark", "block with an orphan", [&](double x, double top) {
+                markedSwatch(out, x, top, SvgStyle::shareFill(0), SvgStyle::Mark::orphan);
             });
         }
         if (countOf(counts.inBlocks, TileCategory::notAccessible) > 0) {
-            legend.entry("block with tiles not accessible", [&](double x, double top) {
-                out << "  <rect x=\"" << px(x + 1) << "\" y=\"" << px(top + 1) << "\" width=\"" << kSwatch - 2
-                    << "\" height=\"" << kSwatch - 2 << "\" fill=\"#ffffff\" stroke=\""
-                    << SvgStyle::kNotAccessibleMarker << "\" stroke-width=\"2\"/>\n";
+            legend.entry("mark", "block with tiles not accessible", [&](double x, double top) {
+                markedSwatch(out, x, top, "#ffffff", SvgStyle::Mark::notAccessible);
             });
         }
     }

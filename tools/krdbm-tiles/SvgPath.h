@@ -13,7 +13,8 @@ namespace tiles {
 class SvgPath {
 public:
     void rectangle(double x, double y, double width, double height);
-    // A right triangle with its right angle at (x, y), pointing down-left.
+    // A right triangle with its right angle at (x, y), its legs going
+    // right and down; with a negative side, left and up.
     void cornerTriangle(double x, double y, double side);
 
     bool empty() const { return !started_; }

@@ -2,6 +2,7 @@
 #include "BlockCounts.h"
 #include "SvgLayout.h"
 #include "SvgLegend.h"
+#include "SvgMarks.h"
 #include "SvgPath.h"
 #include "SvgStyle.h"
 #include "SvgText.h"
@@ -70,12 +71,41 @@ struct LevelDrawing {
     const SvgReport::Dataset* dataset;
     const SvgReport::Level* level;
     SvgLevelLayout layout;
+    // The tiles drawn, and their counts in tiles or blocks.
+    TileRange window;
     std::unique_ptr<BlockCounts> counts;
+    // Of the whole level.
+    Counts total{};
 
+    int columns() const { return static_cast<int>(window.numColumns()); }
+    int rows() const { return static_cast<int>(window.numRows()); }
+    bool cropped() const { return columns() != level->columns || rows() != level->rows; }
     double tilePixels() const { return static_cast<double>(layout.cell) / static_cast<double>(layout.blockSide); }
-    double gridWidth() const { return level->columns * tilePixels(); }
-    double gridHeight() const { return level->rows * tilePixels(); }
+    double gridWidth() const { return columns() * tilePixels(); }
+    double gridHeight() const { return rows() * tilePixels(); }
 };
+
+// The tiles of `level` to draw: its `drawn` within it, or all of them.
+TileRange windowOf(const SvgReport::Level& level)
+{
+    const TileRange all = TileRange::all(std::max(0, level.columns), std::max(0, level.rows));
+    const TileRange drawn = level.drawn.clippedTo(level.columns, level.rows);
+    return drawn.empty() ? all : drawn;
+}
+
+long long tilesOf(const SvgReport::Level& level)
+{
+    return static_cast<long long>(std::max(0, level.columns)) * std::max(0, level.rows);
+}
+
+// Moves the window's start down to a block edge of the grid, so that the
+// blocks and the numbers along the axes are those of the whole level.
+void alignToBlocks(LevelDrawing& drawing)
+{
+    const long long side = drawing.layout.blockSide;
+    drawing.window.firstColumn -= static_cast<int>(drawing.window.firstColumn % side);
+    drawing.window.firstRow -= static_cast<int>(drawing.window.firstRow % side);
+}
 
 // "F found (P orphans), M missing (H holes), A not accessible, O outside
 // the data extent", each part but "found" and "missing" there when it
@@ -107,16 +137,31 @@ std::string levelLabel(const LevelDrawing& drawing)
     label << "level " << level.level;
     if (!level.name.empty())
         label << " (" << level.name << ")";
-    label << ": " << level.columns << " x " << level.rows << " tiles, " << countsLabel(drawing.counts->total());
+    label << ": " << level.columns << " x " << level.rows << " tiles, " << countsLabel(drawing.total);
     return label.str();
 }
 
-std::string scaleLabel(const SvgLevelLayout& layout)
+// "column 4" or "columns 4 to 9".
+std::string rangeText(const std::string& what, int first, int last)
 {
-    if (layout.tileByTile)
-        return "scale: 1 square = 1 tile";
-    return "scale: 1 block = " + std::to_string(layout.blockSide) + " x " + std::to_string(layout.blockSide) +
-           (layout.blockSide == 1 ? " tile" : " tiles");
+    if (first == last)
+        return what + ' ' + std::to_string(first);
+    return what + "s " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+std::string scaleLabel(const LevelDrawing& drawing)
+{
+    const SvgLevelLayout& layout = drawing.layout;
+    std::string label = layout.tileByTile ? "scale: 1 square = 1 tile"
+                                          : "scale: 1 block = " + std::to_string(layout.blockSide) + " x " +
+                                                std::to_string(layout.blockSide) +
+                                                (layout.blockSide == 1 ? " tile" : " tiles");
+    if (drawing.cropped()) {
+        const TileRange& window = drawing.window;
+        label += "; drawn: " + rangeText("column", window.firstColumn, window.lastColumn) + ", " +
+                 rangeText("row", window.firstRow, window.lastRow) + ", the rest is outside the data extent";
+    }
+    return label;
 }
 
 // The smallest step of `base` times a power of two (in blocks) or of
@@ -140,7 +185,7 @@ long long tickStep(const SvgLevelLayout& layout, double minPixels)
 // Tiles from one numbered column, and row, to the next.
 long long columnStepOf(const LevelDrawing& drawing)
 {
-    return tickStep(drawing.layout, digitsOf(drawing.level->columns - 1) * kAxisDigitWidth + 8);
+    return tickStep(drawing.layout, digitsOf(drawing.window.lastColumn) * kAxisDigitWidth + 8);
 }
 
 long long rowStepOf(const LevelDrawing& drawing)
@@ -148,30 +193,51 @@ long long rowStepOf(const LevelDrawing& drawing)
     return tickStep(drawing.layout, 14);
 }
 
+// Half the width of the first column's number, which a cropped grid's
+// first column may make wider than "0".
+double firstColumnHalfWidth(const LevelDrawing& drawing)
+{
+    return digitsOf(drawing.window.firstColumn) * kAxisDigitWidth / 2;
+}
+
+// The numbers along an axis of `count` tiles from `first` on: the first,
+// then the multiples of `step`, a whole step apart at least, so that the
+// numbers of a cropped grid are still the grid's.
+std::vector<long long> tickValues(long long first, long long count, long long step)
+{
+    std::vector<long long> values;
+    if (count <= 0)
+        return values;
+    values.push_back(first);
+    for (long long value = (first + 2 * step - 1) / step * step; value < first + count; value += step)
+        values.push_back(value);
+    return values;
+}
+
 // Column numbers under the grid, row numbers left of it. Tile by tile a
 // number stands under its tile's middle; in blocks a tick marks the edge
 // where the numbered tile starts.
 void drawAxes(std::ostream& out, const LevelDrawing& drawing, double gridX, double gridBottom)
 {
-    const SvgReport::Level& level = *drawing.level;
+    const TileRange& window = drawing.window;
     const SvgLevelLayout& layout = drawing.layout;
     const double tile = drawing.tilePixels();
     const double middle = layout.tileByTile ? tile / 2 : 0;
     std::ostringstream ticks;
 
-    const long long columnStep = columnStepOf(drawing);
-    for (long long column = 0; column < level.columns; column += columnStep) {
-        const double x = gridX + column * tile + middle;
+    for (long long column : tickValues(window.firstColumn, drawing.columns(), columnStepOf(drawing))) {
+        const double x = gridX + (column - window.firstColumn) * tile + middle;
         ticks << "M" << px(x) << ' ' << px(gridBottom) << "v3";
         text(out, x, gridBottom + 14, std::to_string(column), "class=\"axis\" text-anchor=\"middle\"");
     }
-    const long long rowStep = rowStepOf(drawing);
-    for (long long row = 0; row < level.rows; row += rowStep) {
-        const double y = gridBottom - row * tile - middle;
+    for (long long row : tickValues(window.firstRow, drawing.rows(), rowStepOf(drawing))) {
+        const double y = gridBottom - (row - window.firstRow) * tile - middle;
         ticks << "M" << px(gridX) << ' ' << px(y) << "h-3";
         text(out, gridX - 5, y + 4, std::to_string(row), "class=\"axis\" text-anchor=\"end\"");
     }
-    text(out, gridX - 9, gridBottom + 14, "col", "class=\"axis caption\" text-anchor=\"end\"");
+    // Left of the first column's number.
+    text(out, std::min(gridX - 9, gridX + middle - firstColumnHalfWidth(drawing) - 4), gridBottom + 14, "col",
+         "class=\"axis caption\" text-anchor=\"end\"");
     out << "  <path class=\"ticks\" d=\"" << ticks.str() << "\" stroke=\"" << SvgStyle::kGridLine
         << "\" fill=\"none\"/>\n";
 }
@@ -181,24 +247,30 @@ void drawTiles(std::ostream& out, const LevelDrawing& drawing, double gridX, dou
     const SvgReport::Level& level = *drawing.level;
     const std::string dataset = escaped(drawing.dataset->name);
     const int cell = drawing.layout.cell;
+    const int columns = drawing.columns();
+    const int rows = drawing.rows();
     out << "  <g class=\"grid\" data-dataset=\"" << dataset << "\" data-level=\"" << level.level << "\">\n";
     SvgPath hatch;
-    for (int row = 0; row < level.rows; ++row) {
-        for (int column = 0; column < level.columns; ++column) {
+    SvgMarks marks(cell, gridX, gridTop, gridX + drawing.gridWidth(), gridTop + drawing.gridHeight());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
             // Blocks of one tile: the one category counted is the tile's.
             const Counts& counts = drawing.counts->at(column, row);
             const auto category = static_cast<TileCategory>(
                 std::max_element(counts.begin(), counts.end()) - counts.begin());
             const SvgStyle::Category& style = SvgStyle::of(category);
-            out << "    <rect class=\"tile " << style.classes << "\" x=\"" << px(gridX + column * cell) << "\" y=\""
-                << px(gridTop + (level.rows - 1 - row) * cell) << "\" width=\"" << cell << "\" height=\"" << cell
-                << "\" fill=\"" << style.fill << "\" data-dataset=\""
-                << dataset << "\" data-level=\"" << level.level << "\" data-column=\"" << column
-                << "\" data-row=\"" << row << "\"><title>" << dataset << " level " << level.level << " tile ("
-                << column << ", " << row << "): " << style.legend << "</title></rect>\n";
-            if (category == TileCategory::outsideData) {
-                hatch.rectangle(gridX + column * cell, gridTop + (level.rows - 1 - row) * cell, cell, cell);
-            }
+            const double x = gridX + column * cell;
+            const double y = gridTop + (rows - 1 - row) * cell;
+            out << "    <rect class=\"tile " << style.classes << "\" x=\"" << px(x) << "\" y=\"" << px(y)
+                << "\" width=\"" << cell << "\" height=\"" << cell << "\" fill=\"" << style.fill << "\" data-dataset=\""
+                << dataset << "\" data-level=\"" << level.level << "\" data-column=\""
+                << column + drawing.window.firstColumn << "\" data-row=\"" << row + drawing.window.firstRow
+                << "\"><title>" << dataset << " level " << level.level << " tile ("
+                << column + drawing.window.firstColumn << ", " << row + drawing.window.firstRow
+                << "): " << style.legend << "</title></rect>\n";
+            if (category == TileCategory::outsideData)
+                hatch.rectangle(x, y, cell, cell);
+            marks.add(style.mark, x, y, x + cell, y + cell);
         }
     }
     // One hatch over all tiles outside the data extent: renderers are slow
@@ -207,6 +279,7 @@ void drawTiles(std::ostream& out, const LevelDrawing& drawing, double gridX, dou
         out << "    <path class=\"outside-hatch\" fill=\"" << SvgStyle::kOutsideHatch
             << "\" pointer-events=\"none\" d=\"" << hatch.str() << "\"/>\n";
     }
+    marks.write(out, "    ");
     out << "  </g>\n";
 }
 
@@ -219,19 +292,14 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
     const BlockCounts& counts = *drawing.counts;
     const long long side = counts.side();
     const double tile = drawing.tilePixels();
-    const int cell = drawing.layout.cell;
     // The share steps, then blocks wholly outside the data extent.
     const int kOutside = SvgStyle::kNumShareSteps;
     std::array<SvgPath, SvgStyle::kNumShareSteps + 1> fills;
-    SvgPath holes;
-    SvgPath orphans;
-    SvgPath notAccessible;
-    // Large enough to see, with a border of the block's colour around it.
-    const double marker = std::max(1.0, std::min<double>(std::round(cell * 0.5), std::max(3, cell - 2)));
-    const double ringWidth = std::max(1.0, std::round(cell / 6.0));
+    SvgMarks marks(drawing.layout.cell, gridX, gridBottom - drawing.gridHeight(), gridX + drawing.gridWidth(),
+                   gridBottom);
 
-    auto columnX = [&](long long column) { return gridX + std::min<long long>(column, level.columns) * tile; };
-    auto rowY = [&](long long row) { return gridBottom - std::min<long long>(row, level.rows) * tile; };
+    auto columnX = [&](long long column) { return gridX + std::min<long long>(column, drawing.columns()) * tile; };
+    auto rowY = [&](long long row) { return gridBottom - std::min<long long>(row, drawing.rows()) * tile; };
     for (int blockRow = 0; blockRow < counts.blockRows(); ++blockRow) {
         const double top = rowY((blockRow + 1) * side);
         const double bottom = rowY(blockRow * side);
@@ -246,20 +314,12 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
                 kind = expected == 0 ? kOutside : SvgStyle::shareStep(missing, expected);
                 const double left = columnX(blockColumn * side);
                 const double right = columnX((blockColumn + 1) * side);
-                if (countOf(block, TileCategory::hole) > 0) {
-                    const double size = std::min({marker, right - left, bottom - top});
-                    holes.rectangle((left + right - size) / 2, (top + bottom - size) / 2, size, size);
-                }
-                if (countOf(block, TileCategory::orphan) > 0) {
-                    // A triangle in the block's north-west corner.
-                    const double size = std::min({marker, right - left, bottom - top});
-                    orphans.cornerTriangle(left, top, size);
-                }
-                if (countOf(block, TileCategory::notAccessible) > 0) {
-                    const double inset = ringWidth / 2;
-                    notAccessible.rectangle(left + inset, top + inset, right - left - ringWidth,
-                                            bottom - top - ringWidth);
-                }
+                if (countOf(block, TileCategory::hole) > 0)
+                    marks.add(SvgStyle::Mark::hole, left, top, right, bottom);
+                if (countOf(block, TileCategory::orphan) > 0)
+                    marks.add(SvgStyle::Mark::orphan, left, top, right, bottom);
+                if (countOf(block, TileCategory::notAccessible) > 0)
+                    marks.add(SvgStyle::Mark::notAccessible, left, top, right, bottom);
             }
             if (kind == runKind)
                 continue;
@@ -276,7 +336,7 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
     out << "  <g class=\"blocks\" data-dataset=\"" << escaped(drawing.dataset->name) << "\" data-level=\""
         << level.level << "\" data-block-side=\"" << side << "\">\n"
         << "    <title>" << escaped(drawing.dataset->name) << " level " << level.level << ": "
-        << escaped(scaleLabel(drawing.layout)) << "</title>\n";
+        << escaped(scaleLabel(drawing)) << "</title>\n";
     for (int kind = 0; kind <= kOutside; ++kind) {
         const SvgPath& path = fills[static_cast<std::size_t>(kind)];
         if (path.empty())
@@ -285,13 +345,7 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
         out << "    <path class=\"share-" << (kind == kOutside ? std::string("outside") : std::to_string(kind))
             << "\" fill=\"" << fill << "\" d=\"" << path.str() << "\"/>\n";
     }
-    if (!holes.empty())
-        out << "    <path class=\"holes\" fill=\"" << SvgStyle::kHoleMarker << "\" d=\"" << holes.str() << "\"/>\n";
-    if (!orphans.empty())
-        out << "    <path class=\"orphans\" fill=\"" << SvgStyle::kOrphanMarker << "\" d=\"" << orphans.str() << "\"/>\n";
-    if (!notAccessible.empty())
-        out << "    <path class=\"not-accessible\" fill=\"none\" stroke=\"" << SvgStyle::kNotAccessibleMarker
-            << "\" stroke-width=\"" << px(ringWidth) << "\" d=\"" << notAccessible.str() << "\"/>\n";
+    marks.write(out, "    ");
     out << "  </g>\n";
 }
 
@@ -299,9 +353,9 @@ void drawBlocks(std::ostream& out, const LevelDrawing& drawing, double gridX, do
 int drawLevel(std::ostream& out, const LevelDrawing& drawing, double gridX, int top)
 {
     text(out, gridX, top + 14, levelLabel(drawing), "class=\"level\"");
-    text(out, gridX, top + 30, scaleLabel(drawing.layout), "class=\"scale\"");
+    text(out, gridX, top + 30, scaleLabel(drawing), "class=\"scale\"");
     const double gridTop = top + 38;
-    if (drawing.level->columns <= 0 || drawing.level->rows <= 0)
+    if (drawing.columns() <= 0 || drawing.rows() <= 0)
         return 38 + kMargin;
     const double height = std::ceil(drawing.gridHeight());
     const double gridBottom = gridTop + height;
@@ -323,10 +377,12 @@ std::size_t mostBytesOf(const LevelDrawing& drawing)
 {
     const SvgReport::Level& level = *drawing.level;
     const std::size_t texts = 1000 + 4 * (drawing.dataset->name.size() + level.name.size());
+    const int columns = drawing.columns();
+    const int rows = drawing.rows();
     const std::size_t numbers =
-        level.columns <= 0 || level.rows <= 0
+        columns <= 0 || rows <= 0
             ? 0
-            : static_cast<std::size_t>((level.columns - 1) / columnStepOf(drawing) + (level.rows - 1) / rowStepOf(drawing) + 2);
+            : static_cast<std::size_t>((columns - 1) / columnStepOf(drawing) + (rows - 1) / rowStepOf(drawing) + 4);
     const BlockCounts& counts = *drawing.counts;
     const std::size_t blocks =
         static_cast<std::size_t>(counts.blockColumns()) * static_cast<std::size_t>(counts.blockRows());
@@ -342,34 +398,48 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
     std::vector<SvgLayout::Size> sizes;
     for (const Dataset& dataset : picture.datasets) {
         for (const Level& level : dataset.levels) {
-            drawings.push_back({&dataset, &level, {}, nullptr});
-            sizes.push_back({std::max(0, level.columns), std::max(0, level.rows)});
+            drawings.push_back({&dataset, &level, {}, windowOf(level), nullptr});
+            sizes.push_back({drawings.back().columns(), drawings.back().rows()});
         }
     }
     const std::vector<SvgLevelLayout> layouts = SvgLayout::plan(sizes);
     SvgLegend::Uses counts;
+    Counts all{};
     double widest = 0;
     int widestRow = 1;
+    // Room for "col" left of the first column's number.
+    double widestCaption = 28;
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         LevelDrawing& drawing = drawings[i];
         drawing.layout = layouts[i];
-        drawing.counts.reset(
-            new BlockCounts(sizes[i].columns, sizes[i].rows, drawing.layout.blockSide, drawing.level->categoryAt));
-        const Counts& total = drawing.counts->total();
-        for (std::size_t c = 0; c < total.size(); ++c) {
-            counts.tiles[c] += total[c];
+        if (!drawing.layout.tileByTile)
+            alignToBlocks(drawing);
+        const TileRange window = drawing.window;
+        const TileCategoryAt& categoryAt = drawing.level->categoryAt;
+        drawing.counts.reset(new BlockCounts(drawing.columns(), drawing.rows(), drawing.layout.blockSide,
+                                             [&categoryAt, window](int column, int row) {
+                                                 return categoryAt(column + window.firstColumn, row + window.firstRow);
+                                             }));
+        const Counts& drawn = drawing.counts->total();
+        drawing.total = drawn;
+        drawing.total[static_cast<std::size_t>(TileCategory::outsideData)] +=
+            tilesOf(*drawing.level) - sumOf(drawn);
+        for (std::size_t c = 0; c < drawn.size(); ++c) {
+            counts.tiles[c] += drawn[c];
+            all[c] += drawing.total[c];
             if (!drawing.layout.tileByTile)
-                counts.inBlocks[c] += total[c];
+                counts.inBlocks[c] += drawn[c];
         }
         counts.anyBlocks = counts.anyBlocks || !drawing.layout.tileByTile;
         widest = std::max(widest, drawing.gridWidth());
-        widestRow = std::max(widestRow, sizes[i].rows);
+        widestRow = std::max(widestRow, window.lastRow + 1);
+        widestCaption = std::max(widestCaption, firstColumnHalfWidth(drawing) + 24);
     }
 
     // Row numbers and the "row" and "col" captions fit left of the grids.
-    const double gridX = kMargin + std::max(28.0, digitsOf(widestRow - 1) * kAxisDigitWidth + 10);
+    const double gridX = kMargin + std::max(widestCaption, digitsOf(widestRow - 1) * kAxisDigitWidth + 10);
     const std::string title =
-        picture.database + ": " + std::to_string(sumOf(counts.tiles)) + " tiles, " + countsLabel(counts.tiles);
+        picture.database + ": " + std::to_string(sumOf(all)) + " tiles, " + countsLabel(all);
     double widestText = kMargin + title.size() * kTitleCharWidth;
     for (const LevelDrawing& drawing : drawings)
         widestText = std::max(widestText, gridX + levelLabel(drawing).size() * kLegendCharWidth);
@@ -421,8 +491,7 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
            " .dataset { font-size: 15px; font-weight: bold; } .level, .legend { font-size: 13px; }"
            " .scale { font-size: 12px; fill: #555555; } .axis { font-size: 11px; fill: #555555; }"
            " .caption { font-style: italic; } .grid rect { stroke: #ffffff; stroke-width: 1px; }</style>\n";
-    if (countOf(counts.tiles, TileCategory::outsideData) > 0)
-        SvgStyle::writeDefs(out);
+    SvgStyle::writeDefs(out, countOf(counts.tiles, TileCategory::outsideData) > 0, counts.anyBlocks);
     out << "  <rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n" << body.str() << "</svg>\n";
 }
 

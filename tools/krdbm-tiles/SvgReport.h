@@ -2,6 +2,7 @@
 #define KRDBM_TILES_SVGREPORT_H
 
 #include "TileCategory.h"
+#include "TileRange.h"
 
 #include <ostream>
 #include <string>
@@ -18,7 +19,9 @@ namespace tiles {
 // "tile not-accessible", with data-dataset, data-level, data-column and
 // data-row attributes and a tooltip. Larger ones are drawn in square blocks
 // of tiles, coloured by their share of missing tiles; each level states its
-// scale. The legend shows the categories the picture uses. The file stays
+// scale. A level may be drawn in part, cropped to where it has data, its
+// axes still numbered as the grid's. The legend shows the categories the
+// picture uses, each entry a group of class "legend-entry". The file stays
 // a few megabytes whatever the pyramid's size.
 class SvgReport {
 public:
@@ -28,6 +31,9 @@ public:
         int columns = 0;
         int rows = 0;
         TileCategoryAt categoryAt;
+        // The tiles drawn, within the level; the others are outside the
+        // data extent. Empty: every tile.
+        TileRange drawn = TileRange::unlimited();
     };
 
     struct Dataset {

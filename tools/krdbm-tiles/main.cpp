@@ -143,9 +143,21 @@ int runChecked(int argc, char** argv)
             std::map<std::string, tiles::CheckMethod>{{"list", tiles::CheckMethod::kList},
                                                       {"stat", tiles::CheckMethod::kStat}}));
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
-    check->add_option_function<std::string>(
+    CLI::Option* svg = check->add_option_function<std::string>(
         "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
         "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)");
+    check
+        ->add_option_function<std::string>(
+            "--svg-extent",
+            [&arguments](const std::string& extent) {
+                if (extent != "data" && extent != "grid")
+                    throw CLI::ValidationError("--svg-extent", "\"" + extent + "\" is not data or grid");
+                arguments.check.svgExtent =
+                    extent == "grid" ? tiles::PictureExtent::grid : tiles::PictureExtent::data;
+            },
+            "data (the default): crop each level to the tiles checked (dataExtent or --within); grid: draw all")
+        ->type_name("data|grid")
+        ->needs(svg);
     addStrict(*check, arguments);
     check->add_option("--within", arguments.check.within,
                       "X0,Y0,X1,Y1: check only the tiles that meet this area (grid units), instead of the "

@@ -71,6 +71,22 @@ std::vector<Rectangle> rectanglesOf(const std::string& d)
     return rectangles;
 }
 
+// The first level's grid: inside its frame, drawn half a pixel outside it.
+Rectangle gridOf(const std::string& svg)
+{
+    std::smatch frame;
+    if (!std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
+                                                  "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")))
+        return {0, 0, 0, 0};
+    return {std::stod(frame[1]) + 0.5, std::stod(frame[2]) + 0.5, std::stod(frame[3]) - 1, std::stod(frame[4]) - 1};
+}
+
+// `text` matched as it is in a regular expression ("url(#a)" has brackets).
+std::string regexQuoted(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
+}
+
 bool hasLegendEntry(const std::string& svg, const std::string& label)
 {
     return svg.find("class=\"legend\">" + label + "</text>") != std::string::npos;
@@ -210,16 +226,16 @@ TEST(SvgReport, BlocksKeepColumnZeroLeftAndRowZeroAtTheBottom)
         const bool northEast = column == 1023 && row == 1023;
         return southWest || northEast ? TileCategory::missing : TileCategory::present;
     }));
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(svg, frame, std::regex("<rect class=\"frame\" x=\"([0-9.]+)\" y=\"([0-9.]+)\" "
-                                                         "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
-    const double left = std::stod(frame[1]) + 0.5;
-    const double top = std::stod(frame[2]) + 0.5;
-    const double right = left + std::stod(frame[3]) - 1;
-    const double bottom = top + std::stod(frame[4]) - 1;
+    const Rectangle grid = gridOf(svg);
+    ASSERT_GT(grid.width, 0);
+    const double left = grid.x;
+    const double top = grid.y;
+    const double right = left + grid.width;
+    const double bottom = top + grid.height;
     // The two blocks with a missing tile, their share the smallest step.
     std::smatch path;
-    const std::string partial = "<path class=\"share-1\" fill=\"" + std::string(SvgStyle::shareFill(1)) + "\" d=\"";
+    const std::string partial =
+        "<path class=\"share-1\" fill=\"" + regexQuoted(SvgStyle::shareFill(1)) + "\" d=\"";
     ASSERT_TRUE(std::regex_search(svg, path, std::regex(partial + "([^\"]*)\"/>"))) << svg.substr(0, 3000);
     const std::vector<Rectangle> runs = rectanglesOf(path[1]);
     ASSERT_EQ(2u, runs.size()) << path[1];
@@ -257,4 +273,125 @@ TEST(SvgReport, LevelWithoutTilesHasItsLabelOnly)
     EXPECT_NE(std::string::npos, svg.find("level 3 (L03): 0 x 0 tiles, 0 found, 0 missing</text>"));
     EXPECT_EQ(std::string::npos, svg.find("class=\"frame\""));
     EXPECT_NE(std::string::npos, svg.find("</svg>\n"));
+}
+
+TEST(SvgReport, HoleAndOrphanMarksAreSixPixelsAtAnyScale)
+{
+    // Holes and orphans along every edge of a level and inside it, tile by
+    // tile and in blocks, with blocks cut short at the north and east.
+    const struct {
+        int columns;
+        int rows;
+    } cases[] = {{8, 4}, {64, 64}, {100, 20}, {512, 512}, {4000, 4000}, {1 << 15, 1 << 14}};
+    const double kMin = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        const int columns = c.columns;
+        const int rows = c.rows;
+        const std::string svg = svgOf(oneLevel(columns, rows, [columns, rows](int column, int row) {
+            const bool edge = column == 0 || row == 0 || column == columns - 1 || row == rows - 1;
+            if (edge && (column + row) % 5 == 0)
+                return row % 2 == 0 ? TileCategory::hole : TileCategory::orphan;
+            if (column == columns / 2 && row == rows / 2)
+                return TileCategory::hole;
+            return column < columns / 3 ? TileCategory::missing : TileCategory::present;
+        }));
+        const Rectangle grid = gridOf(svg);
+        ASSERT_GT(grid.width, 0);
+        auto inGrid = [&](double x, double y, double width, double height) {
+            return x >= grid.x - 0.01 && y >= grid.y - 0.01 && x + width <= grid.x + grid.width + 0.01 &&
+                   y + height <= grid.y + grid.height + 0.01;
+        };
+
+        // The level's marks, not the legend's.
+        const std::string level = svg.substr(svg.find("data-level=\"3\""));
+        for (const char* marks : {"holes", "orphans"}) {
+            SCOPED_TRACE(marks);
+            std::smatch match;
+            if (!std::regex_search(level, match, std::regex("<path [^>]*class=\"" + std::string(marks) +
+                                                            "\" [^>]*d=\"([^\"]*)\""))) {
+                // Tile by tile, a hole is its tile.
+                EXPECT_STREQ("holes", marks);
+                const std::regex hole(
+                    "<rect class=\"tile missing hole\" x=\"[0-9.]+\" y=\"[0-9.]+\" width=\"([0-9]+)\"");
+                const std::vector<std::smatch> tiles = matchesOf(svg, hole);
+                ASSERT_FALSE(tiles.empty());
+                for (const std::smatch& tile : tiles)
+                    EXPECT_GE(std::stod(tile[1]), kMin);
+                continue;
+            }
+            // Right triangles: "M x y" or "m dx dy" to the right angle, then
+            // "h s l -s s z" (legs right and down) or "h -s l s -s z".
+            const std::string d = match[1];
+            const std::regex triangle("([Mm])(-?[0-9.]+) (-?[0-9.]+)h(-?)([0-9.]+)l(-?)\\5 (-?)\\5z");
+            double x = 0;
+            double y = 0;
+            std::size_t end = 0;
+            for (std::sregex_iterator it(d.begin(), d.end(), triangle), last; it != last; ++it) {
+                EXPECT_EQ(end, static_cast<std::size_t>(it->position())) << d;
+                end = static_cast<std::size_t>(it->position() + it->length());
+                const bool relative = (*it)[1] == "m";
+                x = (relative ? x : 0) + std::stod((*it)[2]);
+                y = (relative ? y : 0) + std::stod((*it)[3]);
+                const double side = std::stod((*it)[5]);
+                const bool upLeft = (*it)[4] == "-";
+                EXPECT_NE(upLeft, (*it)[6] == "-");
+                EXPECT_EQ(upLeft, (*it)[7] == "-");
+                EXPECT_GE(side, kMin);
+                EXPECT_TRUE(upLeft ? inGrid(x - side, y - side, side, side) : inGrid(x, y, side, side))
+                    << x << ", " << y;
+            }
+            EXPECT_GT(end, 0u);
+            EXPECT_EQ(d.size(), end) << d;
+        }
+    }
+}
+
+TEST(SvgReport, CroppedLevelKeepsTheGridsNumbersAndCounts)
+{
+    const struct {
+        const char* name;
+        int columns;
+        int rows;
+        tiles::TileRange drawn;
+        // The first column and row drawn: blocks start at a block edge.
+        int firstColumn;
+        int firstRow;
+    } cases[] = {
+        {"tile by tile", 40, 20, {13, 29, 5, 9}, 13, 5},
+        {"in blocks", 8192, 4096, {1001, 1700, 333, 900}, 1000, 328},
+        {"the whole level", 30, 10, tiles::TileRange::unlimited(), 0, 0},
+        {"nothing in the level", 30, 10, {40, 50, 0, 5}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tiles::TileRange drawn = c.drawn;
+        SvgReport::Picture picture = oneLevel(c.columns, c.rows, [drawn](int column, int row) {
+            if (!drawn.contains(column, row))
+                return TileCategory::outsideData;
+            return (column + row) % 7 == 0 ? TileCategory::missing : TileCategory::present;
+        });
+        picture.datasets[0].levels[0].drawn = drawn;
+        const std::string svg = svgOf(picture);
+        const bool cropped = c.firstColumn > 0;
+        // The counts are the whole level's.
+        EXPECT_NE(std::string::npos, svg.find(": " + std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                                              " tiles, "));
+        std::smatch counts;
+        ASSERT_TRUE(std::regex_search(svg, counts, std::regex("<title>db: ([0-9]+) tiles, [0-9]+ found, [0-9]+ missing"
+                                                              "(, ([0-9]+) outside the data extent)?</title>")));
+        EXPECT_EQ(std::to_string(static_cast<long long>(c.columns) * c.rows), counts[1].str());
+        if (cropped) {
+            EXPECT_EQ(std::to_string(static_cast<long long>(c.columns) * c.rows - drawn.count()), counts[3].str());
+        }
+        EXPECT_EQ(cropped, svg.find("; drawn: columns ") != std::string::npos);
+        // The first column and row are numbered as the grid's.
+        EXPECT_NE(std::string::npos, svg.find("text-anchor=\"middle\">" + std::to_string(c.firstColumn) + "</text>"));
+        EXPECT_NE(std::string::npos, svg.find("text-anchor=\"end\">" + std::to_string(c.firstRow) + "</text>"));
+        if (cropped && svg.find("class=\"tile ") != std::string::npos) {
+            EXPECT_EQ(std::string::npos, svg.find("tile outside")) << "only the tiles drawn";
+            EXPECT_NE(std::string::npos, svg.find("data-column=\"" + std::to_string(c.firstColumn) + "\" data-row=\"" +
+                                                  std::to_string(c.firstRow) + "\""));
+        }
+    }
 }

@@ -22,6 +22,10 @@ _krdbm_tiles()
             COMPREPLY=($(compgen -W "list stat" -- "$cur"))
             return
             ;;
+        --svg-extent)
+            COMPREPLY=($(compgen -W "data grid" -- "$cur"))
+            return
+            ;;
         --dataset | --levels | --jobs | --within)
             return
             ;;
@@ -33,7 +37,7 @@ _krdbm_tiles()
     local i command="" arguments=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --dataset | --levels | --jobs | --within | --method) ((i++)) ;;
+            --module | --svg | --svg-extent | --dataset | --levels | --jobs | --within | --method) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -57,7 +61,7 @@ _krdbm_tiles()
             ;;
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels --jobs --method --json --svg --strict --within" ;;
+        check) options="-h --help --dataset --levels --jobs --method --json --svg --svg-extent --strict --within" ;;
         import-tms) options="-h --help" ;;
         help)
             # The command to explain.
