@@ -1,5 +1,6 @@
 // Tile filename resolution: token values, the search order, separators,
 // notices, the caller's buffer and the bounds of every write.
+#include "addressroundtrip.h"
 #include "gridrecords.h"
 #include "krdbmdefs.h"
 #include "lxCoverage.h"
@@ -112,6 +113,13 @@ TEST_F(GridDatasetFilename, TokenValuesWithoutCoverage)
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " at level " + std::to_string(c.level));
         EXPECT_EQ(c.expected, expand(c.pattern, c.level, c.col, c.row));
+    }
+    // The names of each pattern read back to their tiles (or are refused
+    // as those of a pattern that cannot be read back).
+    for (const TokenCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        expand(c.pattern, 0, 0, 0);
+        expectNamesReadBack(dataset);
     }
 }
 

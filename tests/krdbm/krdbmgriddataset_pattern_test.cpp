@@ -1,4 +1,5 @@
 // Filename pattern parsing: the three lists, their texts and accessors.
+#include "addressroundtrip.h"
 #include "gridrecords.h"
 #include "testgriddataset.h"
 #include "zuTesting.h"
@@ -78,6 +79,22 @@ TEST(GridDatasetPattern, ParseTable)
             slots += piece == N ? 1 : 0;
         EXPECT_EQ(slots, dataset.tokenFormats().size());
         EXPECT_EQ(slots, dataset.tokenEnums().size());
+    }
+}
+
+// Over a grid of four levels, every name of an invertible pattern of the
+// table reads back to its tile; the others are refused as such.
+TEST(GridDatasetPattern, ParsedPatternsReadBack)
+{
+    for (const ParseCase& c : kParseCases) {
+        SCOPED_TRACE(c.pattern);
+        GridRecords records;
+        records.addLevels(4);
+        records.setPattern(c.pattern);
+        TestGridDataset dataset(records.grid());
+        ASSERT_EQ(KR_SUCCESS, dataset.preConfigure());
+        dataset.ParseNameFormat();
+        expectNamesReadBack(dataset);
     }
 }
 

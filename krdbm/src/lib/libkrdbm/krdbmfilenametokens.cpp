@@ -45,3 +45,8 @@ bool krDBMFilenameTokens::isText(int token)
 {
     return inRange(token) && kDefaultFormats[token][1] == 's';
 }
+
+bool krDBMFilenameTokens::isCoordinate(int token)
+{
+    return (token >= kLonDeg && token <= kLatSec10) || token == kSwLatDeg || token == kSwLonDeg;
+}

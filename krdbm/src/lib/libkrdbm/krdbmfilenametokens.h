@@ -46,6 +46,9 @@ public:
     static const char* getDefaultFormat(int token);
     // True for tokens whose value is a text, false for int tokens.
     static bool isText(int token);
+    // True for the tokens computed from the tile's position ("LONDEG" to
+    // "LATSEC10", "SWLATDEG", "SWLONDEG").
+    static bool isCoordinate(int token);
 
     krDBMFilenameTokens() = delete;
 };

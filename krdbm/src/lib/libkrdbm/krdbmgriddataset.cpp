@@ -7,6 +7,7 @@
 #include "krCoordSysAutoConfig.h"
 #include "krdbmdefs.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmnamereader.h"
 #include "krdbmpathroot.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
@@ -89,12 +90,6 @@ bool isLongitudeToken(int token)
 {
     return (token >= krDBMFilenameTokens::kLonDeg && token <= krDBMFilenameTokens::kLonSec10) ||
            token == krDBMFilenameTokens::kSwLonDeg;
-}
-
-bool isCoordinateToken(int token)
-{
-    return (token >= krDBMFilenameTokens::kLonDeg && token <= krDBMFilenameTokens::kLatSec10) ||
-           token == krDBMFilenameTokens::kSwLatDeg || token == krDBMFilenameTokens::kSwLonDeg;
 }
 
 // True when the value truncated toward zero is an int.
@@ -776,6 +771,100 @@ int krDBMGridDataset::getCandidatePath(int level, int col, int row, int index, c
     return KR_FAILURE;
 }
 
+bool krDBMGridDataset::namePattern(krDBMNamePattern& pattern)
+{
+    if (m_parsedStrs.empty())
+        ParseNameFormat();
+    const std::size_t numTokens = m_tokenEnums.size();
+    if (m_parsedStrs.empty() || m_formatStrs.size() != numTokens || m_compiledFormats.size() != numTokens)
+        return false;
+    pattern.pieces = &m_parsedStrs[0];
+    pattern.numPieces = m_parsedStrs.size();
+    pattern.formats = numTokens > 0 ? &m_formatStrs[0] : nullptr;
+    pattern.tokens = numTokens > 0 ? &m_tokenEnums[0] : nullptr;
+    pattern.compiled = numTokens > 0 ? &m_compiledFormats[0] : nullptr;
+    pattern.numTokens = numTokens;
+    return true;
+}
+
+bool krDBMGridDataset::isFilenamePatternInvertible()
+{
+    krDBMNamePattern pattern;
+    if (!m_levelList || !m_lxGridDataset || !getLxDataset() || !namePattern(pattern))
+        return false;
+    int maxRows = 0;
+    int maxColumns = 0;
+    getMaxDimensions(&maxRows, &maxColumns);
+    return krDBMNameReader::isInvertible(pattern, getNumLevels(), maxRows, maxColumns);
+}
+
+int krDBMGridDataset::getTileAddress(const char* name, int* level, int* col, int* row, int* result)
+{
+    // The grid as the reader asks about it; names are built as getFilename
+    // builds them.
+    class ReaderGrid : public krDBMNameReader::Grid {
+    public:
+        explicit ReaderGrid(krDBMGridDataset& dataset) : m_dataset(dataset) {}
+        int firstLevel() const override { return m_dataset.getFirstLevel(); }
+        int numLevels() const override { return m_dataset.getNumLevels(); }
+        bool levelDimensions(int level, int& rows, int& columns) const override
+        {
+            return m_dataset.getLevelDimensions(level, &rows, &columns) == 1;
+        }
+        const char* levelName(int entry) const override
+        {
+            const lxLevel* record = entry < m_dataset.m_levelList->getNumLevels()
+                ? m_dataset.m_levelList->getLevel(entry)
+                : nullptr;
+            return record ? record->getName() : nullptr;
+        }
+        const char* tokenText(int token) const override
+        {
+            if (token == krDBMFilenameTokens::kDsName)
+                return m_dataset.getDatasetName();
+            if (token == krDBMFilenameTokens::kDsTitle)
+                return m_dataset.getDatasetTitle();
+            return m_dataset.m_lxGridDataset->fileFormat().c_pstr();
+        }
+        std::size_t buildName(int level, int col, int row, char* name) override
+        {
+            return m_dataset.prepareName(level, col, row, name);
+        }
+
+    private:
+        krDBMGridDataset& m_dataset;
+    };
+
+    int ignored = 0;
+    int& why = result ? *result : ignored;
+    why = kAddressNoMatch;
+    if (!name || !level || !col || !row)
+        return KR_FAILURE;
+    why = kAddressNotConfigured;
+    krDBMNamePattern pattern;
+    if (!m_levelList || !m_lxGridDataset || !getLxDataset() || !namePattern(pattern))
+        return KR_FAILURE;
+    why = kAddressNotInvertible;
+    if (!isFilenamePatternInvertible())
+        return KR_FAILURE;
+
+    ReaderGrid grid(*this);
+    switch (krDBMNameReader::read(pattern, grid, name, std::strlen(name), *level, *col, *row)) {
+    case krDBMNameReader::kFound:
+        why = kAddressFound;
+        return KR_SUCCESS;
+    case krDBMNameReader::kOutsideGrid:
+        why = kAddressOutsideGrid;
+        return KR_FAILURE;
+    case krDBMNameReader::kNotInvertible:
+        why = kAddressNotInvertible;
+        return KR_FAILURE;
+    default:
+        why = kAddressNoMatch;
+        return KR_FAILURE;
+    }
+}
+
 // What getFilename and getCandidatePath do before the directories: the
 // parse on first use, the checks, the transform on a change of level, and
 // the name.
@@ -1008,7 +1097,7 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
         known = northRow(level, row, value);
         break;
     default:
-        known = isCoordinateToken(token) && coordinateValue(token, col, row, value);
+        known = krDBMFilenameTokens::isCoordinate(token) && coordinateValue(token, col, row, value);
         break;
     }
     if (!known || value < INT_MIN || value > INT_MAX)

@@ -19,6 +19,7 @@ class lxCoordSys;
 class lxCoverage;
 class lxGridDataset;
 class lxLevelList;
+struct krDBMNamePattern;
 
 // A tiled, multi-level grid described by an lxGridDataset record.
 //
@@ -160,6 +161,52 @@ public:
     // transform as getFilename does.
     int getCandidatePath(int level, int col, int row, int index, char* out, unsigned int outSize);
 
+    // Extension: the inverse of tile filename resolution.
+    //
+    // Why getTileAddress gave no tile (or kAddressFound when it did).
+    enum TileAddressResult {
+        kAddressFound = 0,
+        kAddressNotConfigured,  // no level list or record yet, or no pattern
+        kAddressNotInvertible,  // isFilenamePatternInvertible() is false
+        kAddressNoMatch,        // the pattern builds no such name (or a
+                                // null argument)
+        kAddressOutsideGrid     // the name is that of an address outside
+                                // the grid (the address is written)
+    };
+    //
+    // The tile (level, col, row) whose name (the pattern expanded, before
+    // any directory) is `name`. KR_SUCCESS with the address written when
+    // the name is that of a tile of the grid: a level of the record and a
+    // column and row inside it. KR_FAILURE otherwise; for a name that is
+    // that of an address outside the grid the address is written all the
+    // same. `result`, when not null, receives the TileAddressResult.
+    //
+    // The name is compared as getCandidatePath writes it: "\" and "/" are
+    // one character. A name is accepted only when the name built for its
+    // address is that name, character for character: "007" is refused where
+    // the format is %d, as is "7" where it is %03d, so name -> address ->
+    // name is the identity for every name accepted. When two addresses
+    // build one name (tokens that run together), the first one found is
+    // given.
+    //
+    // No allocation (apart from the one-time parse, as getFilename), no
+    // file-system access, no notice; the work is bounded (at most 20000
+    // token values tried, names of fewer than 1024 characters, patterns of
+    // at most 64 tokens). Sets the level's transform as getCandidatePath
+    // does, since it builds the names it compares.
+    int getTileAddress(const char* name, int* level, int* col, int* row, int* result = nullptr);
+
+    // True when names can be read back by getTileAddress: the dataset is
+    // configured, and the pattern has at most 64 tokens, no coordinate token
+    // ("LONDEG" ... "LATSEC10", "SWLATDEG", "SWLONDEG", which need the tile's
+    // position), and tokens that fix the level ("LEVEL", "LEVEL_R",
+    // "LEVELNAME", "NUMTEXELSX" or "NUMTEXELSY"; none needed for a grid of
+    // one level), the column ("COL"; none when no level has more than one
+    // column) and the row ("ROW" or "ROW_R"; likewise). Literal text,
+    // "DSNAME", "DSTITLE" and "FILEFORMAT" are read as the texts they are.
+    // Parses the pattern when it has not been parsed yet; otherwise cheap.
+    bool isFilenamePatternInvertible();
+
 protected:
     krDBMGridDataset();
 
@@ -238,6 +285,9 @@ private:
                                       std::size_t headLength, const char* dirTail, std::size_t tailLength,
                                       const char* name, std::size_t nameLength);
 
+    // The parsed lists as the name reader reads them, parsed first when they
+    // are empty; false when there are none or they do not agree.
+    KRDBM_NO_EXPORT bool namePattern(krDBMNamePattern& pattern);
     bool parsePattern(const char* pattern, unsigned int length);
     bool addToken(int token, const char* segment, unsigned int segmentLength, int formatStart);
     bool copyPatternFrom(const krDBMGridDataset& other);

@@ -1,0 +1,93 @@
+#ifndef KRDBM_NAMEREADER_H
+#define KRDBM_NAMEREADER_H
+
+#include "krdbmtokenformat.h"
+
+#include <cstddef>
+
+// Reads a tile file name back into the tile address (level, column, row)
+// whose name it is: the inverse of building names from a parsed pattern.
+//
+// The name is matched against the pattern's pieces from left to right. A
+// literal piece must be there as it is ("/" and "\" count as one); a token
+// takes every value whose text, written with the token's format, is what
+// the name holds there; several values may fit (a number that runs into the
+// next token), and each is tried in turn, within a fixed budget of tries.
+// A reading that ends exactly at the end of the name and fixes level,
+// column and row is checked by building the name of its address again:
+// only an address whose name is the given one, character for character, is
+// accepted. So name -> address -> name is the identity for every name that
+// is accepted, and a name that merely looks alike ("007" where the format
+// writes "7") is refused.
+//
+// What the reader needs of the grid comes through Grid. Nothing is
+// allocated and no file is touched; the work is bounded by the name's
+// length, the number of tokens (at most kMaxTokens) and kMaxTries.
+// The parsed pattern as the reader sees it: literal pieces (null marks a
+// token's place) and, per token, its format text, token number and compiled
+// format.
+struct krDBMNamePattern {
+    const char* const* pieces;
+    std::size_t numPieces;
+    const char* const* formats;
+    const int* tokens;
+    const krDBMTokenFormat* compiled;
+    std::size_t numTokens;
+};
+
+class krDBMNameReader {
+public:
+    using Pattern = krDBMNamePattern;
+
+    // The grid a name is read against.
+    class Grid {
+    public:
+        virtual int firstLevel() const = 0;
+        virtual int numLevels() const = 0;
+        // Rows and columns of a level; false when it has no entry.
+        virtual bool levelDimensions(int level, int& rows, int& columns) const = 0;
+        // Name of level entry `entry` (0 the first level); null for none.
+        virtual const char* levelName(int entry) const = 0;
+        // Text of a text token other than "LEVELNAME" ("DSNAME", "DSTITLE",
+        // "FILEFORMAT").
+        virtual const char* tokenText(int token) const = 0;
+        // The name of tile (level, col, row) in `name`, a buffer of
+        // kNameCapacity characters: its length, 0 when none can be built.
+        virtual std::size_t buildName(int level, int col, int row, char* name) = 0;
+
+    protected:
+        ~Grid() {}
+    };
+
+    enum Result {
+        kFound,         // the name is that of the address given
+        kNotInvertible, // the pattern cannot be read back (see isInvertible)
+        kNoMatch,       // the name is no name the pattern builds
+        kOutsideGrid    // the name is that of the address given, which is no
+                        // tile of the grid (no such level, or a column or
+                        // row outside it)
+    };
+
+    static const std::size_t kNameCapacity = 1024;
+    static const std::size_t kMaxTokens = 64;
+    static const unsigned int kMaxTries = 20000;
+
+    // True when names of the pattern can be read back: it has at most
+    // kMaxTokens tokens, none of them a coordinate token ("LONDEG" ...
+    // "LATSEC10", "SWLATDEG", "SWLONDEG"), and tokens that fix the level
+    // ("LEVEL", "LEVEL_R", "LEVELNAME", "NUMTEXELSX", "NUMTEXELSY"; or the
+    // grid has one level), the column ("COL"; or no level has more than one
+    // column) and the row ("ROW", "ROW_R"; or no level has more than one
+    // row). `maxRows` and `maxColumns` are the grid's largest counts.
+    static bool isInvertible(const Pattern& pattern, int numLevels, int maxRows, int maxColumns);
+
+    // Reads the `length` characters at `name`. On kFound and kOutsideGrid
+    // the address is in `level`, `col` and `row`; otherwise they are left
+    // as they were.
+    static Result read(const Pattern& pattern, Grid& grid, const char* name, std::size_t length,
+                       int& level, int& col, int& row);
+
+    krDBMNameReader() = delete;
+};
+
+#endif
