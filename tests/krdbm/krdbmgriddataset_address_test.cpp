@@ -50,6 +50,12 @@ TEST_F(GridDatasetAddress, NamesOfEveryTileReadBack)
         "a\\b/$(LEVEL)\\$(COL)_$(ROW)",
         "%5d$(LEVEL)%.3d$(COL)%-6d$(ROW)x%%$(ROW_R)",
         "$(LEVEL)/$(ROW)-$(ROW_R)/$(COL)",
+        "%02d$(LEVEL)/%03d$(COL/1000000)/%03d$(COL/1000%1000)/%03d$(COL%1000)/%03d$(ROW/1000)/%03d$(ROW%1000)",
+        "$(LEVEL)/%02d$(COL/4)/%d$(COL%4)_$(ROW/2)_$(ROW%2)",
+        "%d$(LEVEL_R+1)/%d$(COL+1)_%d$(ROW_R-1)",
+        "$(QUADKEY).$(FILEFORMAT)",
+        "$(LEVEL)/$(QUADKEY_R)",
+        "$(QUADKEY)$(COL%2)",
     };
     for (const char* pattern : patterns) {
         SCOPED_TRACE(pattern);
@@ -73,6 +79,16 @@ TEST_F(GridDatasetAddress, PatternsThatCannotBeReadBack)
         {"$(LEVEL)/$(COL)_$(ROW)_$(LATDEG)", false},  // coordinate tokens are not read back
         {"$(SWLONDEG)$(LEVEL)/$(COL)_$(ROW)", false},
         {"$(LEVEL)/$(COL)_$(ROW)$(COLUMN)", true},  // text, not a token
+        {"$(QUADKEY)", true},
+        {"$(LEVEL)/$(COL/1000)/$(COL%1000)_$(ROW)", true},
+        {"$(LEVEL)/$(COL/1000)_$(ROW)", false},          // the last digits are missing
+        {"$(LEVEL)/$(COL%1000)_$(ROW)", false},          // the first digits are missing
+        {"$(LEVEL)/$(COL/100)/$(COL%1000)_$(ROW)", false},  // they overlap
+        {"$(LEVEL/2)/$(COL)_$(ROW)", false},
+        {"$(LEVEL/2)$(LEVEL%2)/$(COL)_$(ROW)", true},
+        {"$(LEVEL)/$(COL/1)$(COL%1)_$(ROW)", true},  // COL/1 is the whole column
+        {"$(LEVEL)/$(COL/8)/$(COL/4%2)/$(COL/2%2)/$(COL/1%2)_$(ROW)", true},
+        {"$(LEVEL)/$(COL/8)/$(COL/4%2)/$(COL/2%2)/$(COL/1%2)/$(COL/1%3)_$(ROW)", false},  // five groups
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -145,6 +161,70 @@ TEST_F(GridDatasetAddress, NamesReadOrRefused)
             EXPECT_EQ(std::make_tuple(-7, -7, -7), std::make_tuple(level, col, row));
         else
             EXPECT_EQ(std::make_tuple(c.level, c.col, c.row), std::make_tuple(level, col, row));
+    }
+}
+
+// The layouts of tile caches on one wide level: groups of digits read back
+// together, quadkeys decoded.
+TEST_F(GridDatasetAddress, CacheLayoutsReadBackOnWideLevels)
+{
+    GridRecords wide;
+    wide.addLevel("L0", 1, 2);
+    wide.addLevel("L1", 3000000, 5000000);
+    for (int level = 2; level <= 22; ++level)
+        wide.addLevel(nullptr, 1 << level, 1 << level);
+    struct Case {
+        const char* pattern;
+        const char* name;
+        int result;
+        int level;
+        int col;
+        int row;
+    };
+    const int found = krDBMGridDataset::kAddressFound;
+    const int noMatch = krDBMGridDataset::kAddressNoMatch;
+    const int outside = krDBMGridDataset::kAddressOutsideGrid;
+    const int notInvertible = krDBMGridDataset::kAddressNotInvertible;
+    const char* const tc = "%02d$(LEVEL)/%03d$(COL/1000000)/%03d$(COL/1000%1000)/%03d$(COL%1000)/"
+                           "%03d$(ROW/1000000)/%03d$(ROW/1000%1000)/%03d$(ROW%1000).png";
+    const char* const mp = "%02d$(LEVEL)/%04d$(COL/10000)/%04d$(COL%10000)/%04d$(ROW/10000)/%04d$(ROW%10000).png";
+    const Case cases[] = {
+        {tc, "01/004/321/098/002/999/999.png", found, 1, 4321098, 2999999},
+        {tc, "01/004/321/098/003/000/000.png", outside, 1, 4321098, 3000000},
+        {tc, "01/004/321/98/002/999/999.png", noMatch, 0, 0, 0},
+        {tc, "01/004/1321/098/002/999/999.png", noMatch, 0, 0, 0},
+        {tc, "00/000/000/001/000/000/000.png", found, 0, 1, 0},
+        {mp, "01/0432/1098/0299/9999.png", found, 1, 4321098, 2999999},
+        {mp, "01/0432/10980/0299/9999.png", noMatch, 0, 0, 0},
+        {"$(LEVEL)/%d$(COL/1000)/%03d$(COL%1000)_$(ROW)", "1/4321/098_5", found, 1, 4321098, 5},
+        {"$(LEVEL)/$(COL/1000)_$(ROW)", "1/4321_5", notInvertible, 0, 0, 0},  // no last digits
+        {"$(LEVEL)/tile_$(ROW_R+1)_$(COL+1).tif", "1/tile_1_1.tif", found, 1, 0, 2999999},
+        {"$(LEVEL)/tile_$(ROW_R+1)_$(COL+1).tif", "1/tile_0_1.tif", outside, 1, 0, 3000000},
+        // Column bits 0011, row bits 0101.
+        {"$(QUADKEY_R).jpeg", "0213.jpeg", found, 4, 3, 15 - 5},
+        {"$(QUADKEY).jpeg", "0213.jpeg", found, 4, 3, 5},
+        {"$(QUADKEY).jpeg", "0.jpeg", found, 1, 0, 0},
+        {"$(QUADKEY).jpeg", "1.jpeg", found, 1, 1, 0},
+        {"$(QUADKEY).jpeg", "4.jpeg", noMatch, 0, 0, 0},
+        {"$(QUADKEY).jpeg", ".jpeg", found, 0, 0, 0},
+        // Column bits 0101..., row bits 0011...; there is no level 25.
+        {"$(QUADKEY).jpeg", "0123012301230123012301230.jpeg", outside, 25, 11184810, 6710886},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " <- " + c.name);
+        wide.setPattern(c.pattern);
+        TestGridDataset grid(wide.grid());
+        ASSERT_EQ(KR_SUCCESS, grid.preConfigure());
+        EXPECT_EQ(c.result != notInvertible, grid.isFilenamePatternInvertible());
+        int level = -7;
+        int col = -7;
+        int row = -7;
+        int why = -1;
+        grid.getTileAddress(c.name, &level, &col, &row, &why);
+        EXPECT_EQ(c.result, why);
+        if (c.result == found || c.result == outside) {
+            EXPECT_EQ(std::make_tuple(c.level, c.col, c.row), std::make_tuple(level, col, row));
+        }
     }
 }
 

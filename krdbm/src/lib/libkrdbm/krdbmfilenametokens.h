@@ -31,6 +31,10 @@ public:
         // Appended after the original twenty, so every token keeps its
         // number: the row counted from the north edge of the level.
         kRowR,
+        // The tile's quadkey: as many digits as the level number, with the
+        // row (kQuadkey) or the row counted from the north edge (kQuadkeyR).
+        kQuadkey,
+        kQuadkeyR,
         kNumTokens
     };
 

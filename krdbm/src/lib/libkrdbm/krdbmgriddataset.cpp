@@ -9,6 +9,7 @@
 #include "krdbmfilenametokens.h"
 #include "krdbmnamereader.h"
 #include "krdbmpathroot.h"
+#include "krdbmtokenexpression.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
@@ -34,6 +35,22 @@ const char* const kAllocTag = "krdbm/src/lib/libkrdbm/krdbmgriddataset";
 // holds fewer than kTokenCapacity characters.
 const unsigned int kPathCapacity = 1024;
 const unsigned int kTokenCapacity = 100;
+
+// Token numbers of tokens with arithmetic start here.
+const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
+
+// The token whose value a token's arithmetic computes from (the token
+// itself when it has none).
+int valueTokenOf(int token)
+{
+    return token >= kArithmetic ? token - kArithmetic : token;
+}
+
+// The index of LEVEL, COL and ROW in the values a name is built from.
+int valueIndexOf(int token)
+{
+    return token == krDBMFilenameTokens::kLevel ? 0 : token == krDBMFilenameTokens::kCol ? 1 : 2;
+}
 
 // Levels for which 1 << level is an int.
 const int kMaxTexelShift = 30;
@@ -448,14 +465,17 @@ bool krDBMGridDataset::parsePattern(const char* pattern, unsigned int length)
             const char* close = nameStart < restLength
                 ? static_cast<const char*>(std::memchr(rest + nameStart, ')', restLength - nameStart))
                 : nullptr;
-            const int token = close
-                ? krDBMFilenameTokens::find(rest + nameStart, static_cast<std::size_t>(close - (rest + nameStart)))
-                : -1;
+            // A token's name, or else arithmetic on one ("COL/1000%1000").
+            const std::size_t nameLength = close ? static_cast<std::size_t>(close - (rest + nameStart)) : 0;
+            krDBMTokenExpression expression;
+            int token = close ? krDBMFilenameTokens::find(rest + nameStart, nameLength) : -1;
+            if (close && token < 0)
+                token = krDBMTokenExpression::parse(rest + nameStart, nameLength, expression);
             if (token < 0) {
                 position += 3;
                 continue;
             }
-            if (!addToken(token, rest, static_cast<unsigned int>(position), formatStart))
+            if (!addToken(token, expression, rest, static_cast<unsigned int>(position), formatStart))
                 return false;
             restLength -= static_cast<std::size_t>(close + 1 - rest);
             rest = close + 1;
@@ -473,10 +493,12 @@ bool krDBMGridDataset::parsePattern(const char* pattern, unsigned int length)
 
 // One recognised token: `segment` is the text since the previous token, up
 // to the token's '$'; `formatStart` the position of its last '%' or -1.
-bool krDBMGridDataset::addToken(int token, const char* segment, unsigned int segmentLength,
-                                int formatStart)
+bool krDBMGridDataset::addToken(int token, const krDBMTokenExpression& expression, const char* segment,
+                                unsigned int segmentLength, int formatStart)
 {
-    const char* format = krDBMFilenameTokens::getDefaultFormat(token);
+    // Arithmetic takes the format of the token it computes from.
+    const int valueToken = valueTokenOf(token);
+    const char* format = krDBMFilenameTokens::getDefaultFormat(valueToken);
     std::size_t formatLength = std::strlen(format);
     std::size_t literalLength = segmentLength;
     if (segmentLength > 0 && formatStart >= 0) {
@@ -493,8 +515,9 @@ bool krDBMGridDataset::addToken(int token, const char* segment, unsigned int seg
         return false;
     if (!append(m_tokenEnums, token))
         return false;
-    const krDBMTokenFormat compiled =
-        krDBMTokenFormat::compile(m_formatStrs.back(), krDBMFilenameTokens::isText(token));
+    krDBMTokenFormat compiled =
+        krDBMTokenFormat::compile(m_formatStrs.back(), krDBMFilenameTokens::isText(valueToken));
+    compiled.setExpression(expression);
     return append(m_compiledFormats, compiled);
 }
 
@@ -537,7 +560,12 @@ krDBMGridDataset::PatternStep krDBMGridDataset::makeStep(const char* literal, in
                           token == krDBMFilenameTokens::kRow;
     if (intToken && compiled.isFastInt()) {
         step.kind = kIntStep;
-        step.valueIndex = token == krDBMFilenameTokens::kLevel ? 0 : token == krDBMFilenameTokens::kCol ? 1 : 2;
+        step.valueIndex = valueIndexOf(token);
+    } else if (compiled.isFastInt() && (token == kArithmetic + krDBMFilenameTokens::kLevel ||
+                                        token == kArithmetic + krDBMFilenameTokens::kCol ||
+                                        token == kArithmetic + krDBMFilenameTokens::kRow)) {
+        step.kind = kIntArithmeticStep;
+        step.valueIndex = valueIndexOf(valueTokenOf(token));
     } else if (token == krDBMFilenameTokens::kRowR && compiled.isFastInt()) {
         step.kind = kNorthRowStep;
     } else if (token == krDBMFilenameTokens::kFileFormat && compiled.isFastText()) {
@@ -582,7 +610,8 @@ void krDBMGridDataset::compileSteps()
         append(m_steps, step);
         // A token's text has fewer than kTokenCapacity characters.
         std::size_t tokenLength = kTokenCapacity - 1;
-        if ((step.kind == kIntStep || step.kind == kNorthRowStep) && step.compiled.maxFastIntLength() < tokenLength)
+        if ((step.kind == kIntStep || step.kind == kIntArithmeticStep || step.kind == kNorthRowStep) &&
+            step.compiled.maxFastIntLength() < tokenLength)
             tokenLength = step.compiled.maxFastIntLength();
         if (step.kind == kNorthRowStep && tokenLength < 2)
             tokenLength = 2;  // "**"
@@ -933,6 +962,11 @@ inline std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int 
         int written = 0;
         if (step.kind == kIntStep) {
             written = step.compiled.writeFastInt(step.format, intValues[step.valueIndex], p, kTokenCapacity);
+        } else if (step.kind == kIntArithmeticStep) {
+            const long long value = step.compiled.getExpression().apply(intValues[step.valueIndex]);
+            written = value >= INT_MIN && value <= INT_MAX
+                ? step.compiled.writeFastInt(step.format, static_cast<int>(value), p, kTokenCapacity)
+                : writeStars(p, kTokenCapacity);
         } else if (step.kind == kNorthRowStep) {
             // Read once per name, whatever the number of "ROW_R" steps.
             if (!northRowRead) {
@@ -1057,6 +1091,7 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
     // The form was compiled for the token's kind.
     if (compiled.isText()) {
         const char* value = "";
+        char quadkey[krDBMTokenExpression::kMaxQuadkeyDigits + 1];
         if (token == krDBMFilenameTokens::kLevelName) {
             const long long entry = static_cast<long long>(level) - firstLevel;
             const lxLevel* levelRecord = entry >= 0 && entry < m_levelList->getNumLevels()
@@ -1070,13 +1105,20 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
             value = getDatasetTitle();
         } else if (token == krDBMFilenameTokens::kFileFormat) {
             value = m_lxGridDataset->fileFormat().c_pstr();
+        } else if (token == krDBMFilenameTokens::kQuadkey || token == krDBMFilenameTokens::kQuadkeyR) {
+            long long quadRow = row;
+            if (token == krDBMFilenameTokens::kQuadkeyR && !northRow(level, row, quadRow))
+                return writeStars(out, outSize);
+            if (!krDBMTokenExpression::writeQuadkey(level, col, quadRow, quadkey))
+                return writeStars(out, outSize);
+            value = quadkey;
         }
         return compiled.writeText(format, value, out, outSize);
     }
 
     long long value = 0;
     bool known = true;
-    switch (token) {
+    switch (valueTokenOf(token)) {
     case krDBMFilenameTokens::kLevel:
         value = level;
         break;
@@ -1100,6 +1142,8 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
         known = krDBMFilenameTokens::isCoordinate(token) && coordinateValue(token, col, row, value);
         break;
     }
+    if (known && token >= kArithmetic)
+        value = compiled.getExpression().apply(value);
     if (!known || value < INT_MIN || value > INT_MAX)
         return writeStars(out, outSize);
     return compiled.writeInt(format, static_cast<int>(value), out, outSize);

@@ -118,6 +118,13 @@ public:
     //     int): "**";
     //   - coordinate tokens without a coverage, or for coordinates that are
     //     not finite or whose degrees do not fit an int: "**".
+    //   - arithmetic ("COL/1000%1000", "ROW_R+1", see krDBMTokenExpression)
+    //     whose result does not fit an int, or on a "**" value: "**";
+    //   - "QUADKEY" / "QUADKEY_R" (as many digits 0 to 3 as the level
+    //     number, each the column's bit plus twice the row's, highest bit
+    //     first; "QUADKEY_R" with the row counted from the north edge) for a
+    //     level outside 0..30, or a column or row outside 0..2^level - 1:
+    //     "**".
     // "**" is written as it is, whatever the token's format.
     //
     // getFilename is getCandidatePath (below) with a status query per path.
@@ -200,9 +207,12 @@ public:
     // configured, and the pattern has at most 64 tokens, no coordinate token
     // ("LONDEG" ... "LATSEC10", "SWLATDEG", "SWLONDEG", which need the tile's
     // position), and tokens that fix the level ("LEVEL", "LEVEL_R",
-    // "LEVELNAME", "NUMTEXELSX" or "NUMTEXELSY"; none needed for a grid of
-    // one level), the column ("COL"; none when no level has more than one
-    // column) and the row ("ROW" or "ROW_R"; likewise). Literal text,
+    // "LEVELNAME", "NUMTEXELSX", "NUMTEXELSY", a quadkey; none needed for a
+    // grid of one level), the column ("COL", a quadkey; none when no level
+    // has more than one column) and the row ("ROW", "ROW_R", a quadkey;
+    // likewise). Arithmetic with an offset only fixes its value; division
+    // and remainder fix it when their groups of digits join up, as
+    // "COL/1000000", "COL/1000%1000" and "COL%1000" do. Literal text,
     // "DSNAME", "DSTITLE" and "FILEFORMAT" are read as the texts they are.
     // Parses the pattern when it has not been parsed yet; otherwise cheap.
     bool isFilenamePatternInvertible();
@@ -216,7 +226,13 @@ protected:
     lxGridDataset* getLxGridDataset() const;
 
     // Splits the pattern into literal pieces (null marks a token's place),
-    // token formats and token numbers. False for an empty pattern, without a
+    // token formats and token numbers. The token numbers are those of the
+    // token table (krDBMFilenameTokens: 0 to 19, then "ROW_R" 20, "QUADKEY"
+    // 21, "QUADKEY_R" 22); a token with arithmetic ("$(COL/1000%1000)") has
+    // 100 + the number of the token it computes from (104 for "COL"; 100
+    // LEVEL, 105 ROW, 114 LEVEL_R, 120 ROW_R) and that token's default
+    // format; its arithmetic is in the pattern's text between the
+    // parentheses. False for an empty pattern, without a
     // record, or when memory runs out; the lists are then empty.
     //
     // Each format is checked here (see krDBMTokenFormat): one that does not
@@ -240,6 +256,7 @@ private:
     // steps go whenever they go.
     enum StepKind {
         kIntStep,         // LEVEL, COL or ROW with a form written without snprintf
+        kIntArithmeticStep,  // as kIntStep, with arithmetic on the value
         kNorthRowStep,    // ROW_R with a form written without snprintf
         kFileFormatStep,  // FILEFORMAT with a form written without snprintf
         kTokenStep,       // any other token, through writeToken
@@ -256,7 +273,7 @@ private:
         char shortText[kShortLiteral];
         StepKind kind;
         int token;
-        int valueIndex;  // kIntStep: 0 level, 1 column, 2 row
+        int valueIndex;  // kIntStep, kIntArithmeticStep: 0 level, 1 column, 2 row
         const char* format;
         krDBMTokenFormat compiled;
     };
@@ -289,7 +306,8 @@ private:
     // are empty; false when there are none or they do not agree.
     KRDBM_NO_EXPORT bool namePattern(krDBMNamePattern& pattern);
     bool parsePattern(const char* pattern, unsigned int length);
-    bool addToken(int token, const char* segment, unsigned int segmentLength, int formatStart);
+    bool addToken(int token, const krDBMTokenExpression& expression, const char* segment,
+                  unsigned int segmentLength, int formatStart);
     bool copyPatternFrom(const krDBMGridDataset& other);
     // Builds m_steps from the parsed lists; leaves it empty when they do not
     // agree, memory runs out or the longest name the pattern can give might

@@ -1,6 +1,7 @@
 #include "krdbmnamereader.h"
 
 #include "krdbmfilenametokens.h"
+#include "krdbmtokenexpression.h"
 
 #include <climits>
 #include <cstring>
@@ -14,14 +15,123 @@ const unsigned int kTokenCapacity = 100;
 // its digits, and the longest prefixes overflow an int.
 const int kMaxCandidates = 48;
 
-// The unknowns a name fixes. The north row becomes a row once the level,
-// and so its number of rows, is known.
-enum Unknown { kLevelValue, kColValue, kRowValue, kNorthRowValue, kNumUnknowns };
+const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
+// Tokens with division or remainder on one value ("COL/1000000",
+// "COL/1000%1000", "COL%1000") read back together: at most this many.
+const int kMaxGroups = 4;
+
+// The unknowns a name fixes. The level counted back and the north row
+// become a level and a row once the level (and so its number of rows) is
+// known.
+enum Unknown { kLevelValue, kLevelRValue, kColValue, kRowValue, kNorthRowValue, kNumUnknowns };
+
+// One token's share of a value: (value / divisor) % modulus (modulus 0:
+// none).
+struct Group {
+    int divisor;
+    int modulus;
+    long long value;
+};
+
+// What a name says of one unknown: its value, or groups of its digits.
+struct Part {
+    bool known;
+    long long value;
+    int numGroups;
+    Group groups[kMaxGroups];
+};
 
 struct Reading {
-    long long value[kNumUnknowns];
-    bool known[kNumUnknowns];
+    Part part[kNumUnknowns];
 };
+
+bool setValue(Part& part, long long value)
+{
+    if (part.known && part.value != value)
+        return false;
+    part.known = true;
+    part.value = value;
+    return true;
+}
+
+bool addGroup(Part& part, int divisor, int modulus, long long value)
+{
+    for (int i = 0; i < part.numGroups; ++i) {
+        if (part.groups[i].divisor == divisor && part.groups[i].modulus == modulus)
+            return part.groups[i].value == value;
+    }
+    if (part.numGroups == kMaxGroups)
+        return false;
+    part.groups[part.numGroups++] = Group{divisor, modulus, value};
+    return true;
+}
+
+// True when the groups together give the whole value: sorted by divisor,
+// the first divides by 1, each one's divisor times modulus is the next
+// one's divisor, and the last has no modulus. The value then is the sum of each group times its divisor
+// (in `value` when not null; groups whose value lies outside their modulus
+// give none).
+bool joinGroups(const Group* groups, int numGroups, long long* value)
+{
+    if (numGroups == 0)
+        return false;
+    Group sorted[kMaxGroups] = {};
+    for (int i = 0; i < numGroups; ++i) {
+        int at = i;
+        while (at > 0 && sorted[at - 1].divisor > groups[i].divisor) {
+            sorted[at] = sorted[at - 1];
+            --at;
+        }
+        sorted[at] = groups[i];
+    }
+    if (sorted[0].divisor != 1)
+        return false;
+    long long sum = 0;
+    for (int i = 0; i < numGroups; ++i) {
+        const Group& group = sorted[i];
+        const bool last = i + 1 == numGroups;
+        if (last ? group.modulus != 0
+                 : group.modulus == 0 || static_cast<long long>(group.divisor) * group.modulus != sorted[i + 1].divisor)
+            return false;
+        if (value && (group.value < 0 || (group.modulus != 0 && group.value >= group.modulus)))
+            return false;
+        sum += group.value * group.divisor;
+    }
+    if (value)
+        *value = sum;
+    return true;
+}
+
+// The value of an unknown a name fixes: given whole, or joined from groups.
+bool resolve(const Part& part, long long& value)
+{
+    if (part.known) {
+        value = part.value;
+        return true;
+    }
+    return joinGroups(part.groups, part.numGroups, &value);
+}
+
+// The unknown a number token's value (before any arithmetic) stands for.
+int unknownOf(int valueToken)
+{
+    switch (valueToken) {
+    case krDBMFilenameTokens::kLevel:
+    case krDBMFilenameTokens::kNumTexelsX:
+    case krDBMFilenameTokens::kNumTexelsY:
+        return kLevelValue;
+    case krDBMFilenameTokens::kLevelR:
+        return kLevelRValue;
+    case krDBMFilenameTokens::kCol:
+        return kColValue;
+    case krDBMFilenameTokens::kRow:
+        return kRowValue;
+    case krDBMFilenameTokens::kRowR:
+        return kNorthRowValue;
+    default:
+        return -1;
+    }
+}
 
 bool isSeparator(char c)
 {
@@ -37,13 +147,6 @@ bool sameText(const char* a, const char* b, std::size_t length)
             return false;
     }
     return true;
-}
-
-bool fixesLevel(int token)
-{
-    return token == krDBMFilenameTokens::kLevel || token == krDBMFilenameTokens::kLevelR ||
-           token == krDBMFilenameTokens::kLevelName || token == krDBMFilenameTokens::kNumTexelsX ||
-           token == krDBMFilenameTokens::kNumTexelsY;
 }
 
 // The conversion character of an int token's format: the first letter after
@@ -94,9 +197,10 @@ public:
     void run()
     {
         Reading reading;
-        for (int i = 0; i < kNumUnknowns; ++i) {
-            reading.value[i] = 0;
-            reading.known[i] = false;
+        for (Part& part : reading.part) {
+            part.known = false;
+            part.value = 0;
+            part.numGroups = 0;
         }
         match(0, 0, reading);
     }
@@ -112,6 +216,7 @@ private:
     bool match(std::size_t item, std::size_t position, const Reading& reading);
     bool matchToken(std::size_t item, std::size_t position, const Reading& reading);
     bool matchNumber(std::size_t item, std::size_t position, const Reading& reading, int token);
+    bool matchQuadkey(std::size_t item, std::size_t position, const Reading& reading, int token);
     bool matchText(std::size_t item, std::size_t position, const Reading& reading, const char* text,
                    int levelEntry);
     // The token's text in m_text matched at `position`: goes on after it.
@@ -188,6 +293,9 @@ bool Matcher::matchToken(std::size_t item, std::size_t position, const Reading& 
         const char* text = m_grid.tokenText(token);
         return matchText(item, position, reading, text ? text : "", -1);
     }
+    case krDBMFilenameTokens::kQuadkey:
+    case krDBMFilenameTokens::kQuadkeyR:
+        return matchQuadkey(item, position, reading, token);
     default:
         return matchNumber(item, position, reading, token);
     }
@@ -203,12 +311,9 @@ bool Matcher::matchText(std::size_t item, std::size_t position, const Reading& r
     if (levelEntry < 0)
         return matchWritten(item, position, written, reading);
 
-    const long long level = static_cast<long long>(m_firstLevel) + levelEntry;
-    if (reading.known[kLevelValue] && reading.value[kLevelValue] != level)
-        return false;
     Reading next = reading;
-    next.value[kLevelValue] = level;
-    next.known[kLevelValue] = true;
+    if (!setValue(next.part[kLevelValue], static_cast<long long>(m_firstLevel) + levelEntry))
+        return false;
     return matchWritten(item, position, written, next);
 }
 
@@ -224,30 +329,16 @@ bool Matcher::matchWritten(std::size_t item, std::size_t position, int written, 
 
 bool Matcher::matchNumber(std::size_t item, std::size_t position, const Reading& reading, int token)
 {
-    int unknown = -1;
-    switch (token) {
-    case krDBMFilenameTokens::kLevel:
-    case krDBMFilenameTokens::kLevelR:
-    case krDBMFilenameTokens::kNumTexelsX:
-    case krDBMFilenameTokens::kNumTexelsY:
-        unknown = kLevelValue;
-        break;
-    case krDBMFilenameTokens::kCol:
-        unknown = kColValue;
-        break;
-    case krDBMFilenameTokens::kRow:
-        unknown = kRowValue;
-        break;
-    case krDBMFilenameTokens::kRowR:
-        unknown = kNorthRowValue;
-        break;
-    default:
+    const int valueToken = token >= kArithmetic ? token - kArithmetic : token;
+    const int unknown = unknownOf(valueToken);
+    if (unknown < 0)
         return false;  // coordinate tokens are not read back
-    }
 
     const std::size_t index = m_items[item].token;
     const char* format = m_pattern.formats[index];
     const krDBMTokenFormat& compiled = m_pattern.compiled[index];
+    const krDBMTokenExpression& expression = compiled.getExpression();
+    const bool whole = expression.getDivisor() == 1 && expression.getModulus() == 0;
     long long values[kMaxCandidates];
     const int count = candidates(position, conversionOf(format, compiled), values);
     for (int i = 0; i < count; ++i) {
@@ -255,9 +346,7 @@ bool Matcher::matchNumber(std::size_t item, std::size_t position, const Reading&
             return true;
         const int value = static_cast<int>(values[i]);
         long long meaning = value;
-        if (token == krDBMFilenameTokens::kLevelR) {
-            meaning = static_cast<long long>(m_firstLevel) + m_numLevels - 1 - value;
-        } else if (token == krDBMFilenameTokens::kNumTexelsX || token == krDBMFilenameTokens::kNumTexelsY) {
+        if (valueToken == krDBMFilenameTokens::kNumTexelsX || valueToken == krDBMFilenameTokens::kNumTexelsY) {
             // 1 << level for a level of 0 to 30; 0 fixes no level.
             if (value <= 0 || (value & (value - 1)) != 0)
                 continue;
@@ -265,12 +354,51 @@ bool Matcher::matchNumber(std::size_t item, std::size_t position, const Reading&
             while ((1LL << meaning) != value)
                 ++meaning;
         }
-        if (reading.known[unknown] && reading.value[unknown] != meaning)
-            continue;
+        meaning -= expression.getOffset();
         Reading next = reading;
-        next.value[unknown] = meaning;
-        next.known[unknown] = true;
+        Part& part = next.part[unknown];
+        if (!(whole ? setValue(part, meaning)
+                    : addGroup(part, expression.getDivisor(), expression.getModulus(), meaning)))
+            continue;
         const int written = compiled.writeInt(format, value, m_text, kTokenCapacity);
+        if (matchWritten(item, position, written, next))
+            return true;
+    }
+    return false;
+}
+
+// A quadkey: each run of its digits, longest first, after any padding.
+bool Matcher::matchQuadkey(std::size_t item, std::size_t position, const Reading& reading, int token)
+{
+    std::size_t start = position;
+    while (start < m_length && m_name[start] == ' ')
+        ++start;
+    int run = 0;
+    while (run < krDBMTokenExpression::kMaxQuadkeyDigits && start + static_cast<std::size_t>(run) < m_length &&
+           m_name[start + static_cast<std::size_t>(run)] >= '0' && m_name[start + static_cast<std::size_t>(run)] <= '3')
+        ++run;
+
+    const std::size_t index = m_items[item].token;
+    char digits[krDBMTokenExpression::kMaxQuadkeyDigits + 1];
+    for (int level = run; level >= 0; --level) {
+        if (spent())
+            return true;
+        long long col = 0;
+        long long row = 0;
+        for (int i = 0; i < level; ++i) {
+            const int digit = m_name[start + static_cast<std::size_t>(i)] - '0';
+            digits[i] = m_name[start + static_cast<std::size_t>(i)];
+            col = 2 * col + (digit & 1);
+            row = 2 * row + (digit >> 1);
+        }
+        digits[level] = '\0';
+        Reading next = reading;
+        const int rowUnknown = token == krDBMFilenameTokens::kQuadkeyR ? kNorthRowValue : kRowValue;
+        if (!setValue(next.part[kLevelValue], level) || !setValue(next.part[kColValue], col) ||
+            !setValue(next.part[rowUnknown], row))
+            continue;
+        const int written =
+            m_pattern.compiled[index].writeText(m_pattern.formats[index], digits, m_text, kTokenCapacity);
         if (matchWritten(item, position, written, next))
             return true;
     }
@@ -333,27 +461,36 @@ int Matcher::candidates(std::size_t position, char conversion, long long* values
 
 bool Matcher::complete(const Reading& reading)
 {
-    long long level = reading.value[kLevelValue];
-    if (!reading.known[kLevelValue]) {
-        if (m_numLevels != 1)
-            return false;
+    long long level = 0;
+    long long levelBack = 0;
+    if (resolve(reading.part[kLevelValue], level)) {
+        // given
+    } else if (resolve(reading.part[kLevelRValue], levelBack)) {
+        level = static_cast<long long>(m_firstLevel) + m_numLevels - 1 - levelBack;
+    } else if (m_numLevels == 1) {
         level = m_firstLevel;
+    } else {
+        return false;
     }
+    if (level < INT_MIN || level > INT_MAX)
+        return false;
     int rows = 0;
     int columns = 0;
     const bool hasDimensions = m_grid.levelDimensions(static_cast<int>(level), rows, columns);
 
-    long long row = reading.value[kRowValue];
-    if (!reading.known[kRowValue]) {
-        if (reading.known[kNorthRowValue] && hasDimensions)
-            row = static_cast<long long>(rows) - 1 - reading.value[kNorthRowValue];
-        else if (!(hasDimensions && rows == 1))
-            return false;
-    }
-    long long col = reading.value[kColValue];
-    if (!reading.known[kColValue] && !(hasDimensions && columns == 1))
+    long long row = 0;
+    long long northRow = 0;
+    if (resolve(reading.part[kRowValue], row)) {
+        // given
+    } else if (resolve(reading.part[kNorthRowValue], northRow) && hasDimensions) {
+        row = static_cast<long long>(rows) - 1 - northRow;
+    } else if (!(hasDimensions && rows == 1)) {
         return false;
-    if (row < INT_MIN || row > INT_MAX)
+    }
+    long long col = 0;
+    if (!resolve(reading.part[kColValue], col) && !(hasDimensions && columns == 1))
+        return false;
+    if (row < INT_MIN || row > INT_MAX || col < INT_MIN || col > INT_MAX)
         return false;
 
     const std::size_t length =
@@ -381,17 +518,40 @@ bool krDBMNameReader::isInvertible(const Pattern& pattern, int numLevels, int ma
 {
     if (pattern.numTokens > kMaxTokens || pattern.numPieces > 2 * kMaxTokens + 1 || numLevels <= 0)
         return false;
-    bool level = numLevels == 1;
-    bool col = maxColumns == 1;
-    bool row = maxRows == 1;
+    // Per unknown: whether a token gives it whole, and the groups of
+    // arithmetic tokens that give parts of it.
+    Part parts[kNumUnknowns];
+    for (Part& part : parts) {
+        part.known = false;
+        part.numGroups = 0;
+    }
     for (std::size_t i = 0; i < pattern.numTokens; ++i) {
         const int token = pattern.tokens[i];
         if (krDBMFilenameTokens::isCoordinate(token))
             return false;
-        level = level || fixesLevel(token);
-        col = col || token == krDBMFilenameTokens::kCol;
-        row = row || token == krDBMFilenameTokens::kRow || token == krDBMFilenameTokens::kRowR;
+        if (token == krDBMFilenameTokens::kLevelName || token == krDBMFilenameTokens::kQuadkey ||
+            token == krDBMFilenameTokens::kQuadkeyR) {
+            parts[kLevelValue].known = true;
+            parts[kColValue].known = parts[kColValue].known || token != krDBMFilenameTokens::kLevelName;
+            parts[kRowValue].known = parts[kRowValue].known || token != krDBMFilenameTokens::kLevelName;
+            continue;
+        }
+        const int valueToken = token >= kArithmetic ? token - kArithmetic : token;
+        const int unknown = unknownOf(valueToken);
+        if (unknown < 0)
+            continue;
+        const krDBMTokenExpression& expression = pattern.compiled[i].getExpression();
+        if (expression.getDivisor() == 1 && expression.getModulus() == 0)
+            parts[unknown].known = true;
+        else if (!addGroup(parts[unknown], expression.getDivisor(), expression.getModulus(), 0))
+            return false;
     }
+    const auto fixed = [&parts](int unknown) {
+        return parts[unknown].known || joinGroups(parts[unknown].groups, parts[unknown].numGroups, nullptr);
+    };
+    const bool level = numLevels == 1 || fixed(kLevelValue) || fixed(kLevelRValue);
+    const bool col = maxColumns == 1 || fixed(kColValue);
+    const bool row = maxRows == 1 || fixed(kRowValue) || fixed(kNorthRowValue);
     return level && col && row;
 }
 

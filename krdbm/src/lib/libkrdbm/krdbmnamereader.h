@@ -74,11 +74,18 @@ public:
 
     // True when names of the pattern can be read back: it has at most
     // kMaxTokens tokens, none of them a coordinate token ("LONDEG" ...
-    // "LATSEC10", "SWLATDEG", "SWLONDEG"), and tokens that fix the level
-    // ("LEVEL", "LEVEL_R", "LEVELNAME", "NUMTEXELSX", "NUMTEXELSY"; or the
-    // grid has one level), the column ("COL"; or no level has more than one
-    // column) and the row ("ROW", "ROW_R"; or no level has more than one
-    // row). `maxRows` and `maxColumns` are the grid's largest counts.
+    // "LATSEC10", "SWLATDEG", "SWLONDEG"), and tokens that fix the level,
+    // the column and the row. A value is fixed by its token, by the token
+    // with an offset only ("COL+1"), by "QUADKEY" or "QUADKEY_R" (level,
+    // column and row), or by tokens with division and remainder whose groups
+    // of digits join up ("COL/1000000", "COL/1000%1000", "COL%1000": sorted
+    // by divisor, the first divides by 1, each divisor times its modulus is
+    // the next divisor, and the last has no modulus; at most four groups).
+    // The level is also fixed by "LEVEL_R", "LEVELNAME", "NUMTEXELSX" and
+    // "NUMTEXELSY" and needs nothing when the grid has one level; the row is
+    // also fixed by "ROW_R"; column and row need nothing when no level has
+    // more than one of them (`maxColumns`, `maxRows`: the grid's largest
+    // counts).
     static bool isInvertible(const Pattern& pattern, int numLevels, int maxRows, int maxColumns);
 
     // Reads the `length` characters at `name`. On kFound and kOutsideGrid
