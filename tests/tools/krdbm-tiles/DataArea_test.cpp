@@ -13,6 +13,17 @@ namespace {
 using tiles::DataArea;
 using tiles::TileRange;
 
+void expectRange(const TileRange& expected, const TileRange& range)
+{
+    EXPECT_EQ(range.empty(), expected.empty());
+    if (!expected.empty()) {
+        EXPECT_EQ(range.firstColumn, expected.firstColumn);
+        EXPECT_EQ(range.lastColumn, expected.lastColumn);
+        EXPECT_EQ(range.firstRow, expected.firstRow);
+        EXPECT_EQ(range.lastRow, expected.lastRow);
+    }
+}
+
 TEST(DataAreaTest, WithinGivesTheSouthWestAndNorthEastCorners)
 {
     const DataArea area = DataArea::parse("10,-20.5,55,1.5e1");
@@ -81,14 +92,7 @@ TEST(DataAreaTest, TheTilesThatMeetTheAreaAreOneRunOfColumnsAndRows)
         int rows = 0;
         int columns = 0;
         ASSERT_EQ(grid.getLevelDimensions(c.level, &rows, &columns), 1);
-        const TileRange range = c.area.tilesOf(grid, c.level, columns, rows);
-        EXPECT_EQ(range.empty(), c.expected.empty());
-        if (!c.expected.empty()) {
-            EXPECT_EQ(range.firstColumn, c.expected.firstColumn);
-            EXPECT_EQ(range.lastColumn, c.expected.lastColumn);
-            EXPECT_EQ(range.firstRow, c.expected.firstRow);
-            EXPECT_EQ(range.lastRow, c.expected.lastRow);
-        }
+        expectRange(c.expected, c.area.tilesOf(grid, c.level, columns, rows));
     }
 }
 
@@ -124,14 +128,7 @@ TEST(DataAreaTest, TilesThatOnlyTouchTheAreaAreOutsideIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TileRange range = c.area.tilesOf(grid, 0, 4, 4);
-        EXPECT_EQ(range.empty(), c.expected.empty());
-        if (!c.expected.empty()) {
-            EXPECT_EQ(range.firstColumn, c.expected.firstColumn);
-            EXPECT_EQ(range.lastColumn, c.expected.lastColumn);
-            EXPECT_EQ(range.firstRow, c.expected.firstRow);
-            EXPECT_EQ(range.lastRow, c.expected.lastRow);
-        }
+        expectRange(c.expected, c.area.tilesOf(grid, 0, 4, 4));
     }
 }
 
