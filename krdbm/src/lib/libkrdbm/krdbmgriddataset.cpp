@@ -39,13 +39,6 @@ const unsigned int kTokenCapacity = 100;
 // Token numbers of tokens with arithmetic start here.
 const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
 
-// The token whose value a token's arithmetic computes from (the token
-// itself when it has none).
-int valueTokenOf(int token)
-{
-    return token >= kArithmetic ? token - kArithmetic : token;
-}
-
 // The index of LEVEL, COL and ROW in the values a name is built from.
 int valueIndexOf(int token)
 {
@@ -497,7 +490,7 @@ bool krDBMGridDataset::addToken(int token, const krDBMTokenExpression& expressio
                                 unsigned int segmentLength, int formatStart)
 {
     // Arithmetic takes the format of the token it computes from.
-    const int valueToken = valueTokenOf(token);
+    const int valueToken = krDBMTokenExpression::valueTokenOf(token);
     const char* format = krDBMFilenameTokens::getDefaultFormat(valueToken);
     std::size_t formatLength = std::strlen(format);
     std::size_t literalLength = segmentLength;
@@ -565,7 +558,7 @@ krDBMGridDataset::PatternStep krDBMGridDataset::makeStep(const char* literal, in
                                         token == kArithmetic + krDBMFilenameTokens::kCol ||
                                         token == kArithmetic + krDBMFilenameTokens::kRow)) {
         step.kind = kIntArithmeticStep;
-        step.valueIndex = valueIndexOf(valueTokenOf(token));
+        step.valueIndex = valueIndexOf(krDBMTokenExpression::valueTokenOf(token));
     } else if (token == krDBMFilenameTokens::kRowR && compiled.isFastInt()) {
         step.kind = kNorthRowStep;
     } else if (token == krDBMFilenameTokens::kFileFormat && compiled.isFastText()) {
@@ -831,37 +824,31 @@ int krDBMGridDataset::getTileAddress(const char* name, int* level, int* col, int
 {
     // The grid as the reader asks about it; names are built as getFilename
     // builds them.
-    class ReaderGrid : public krDBMNameReader::Grid {
-    public:
-        explicit ReaderGrid(krDBMGridDataset& dataset) : m_dataset(dataset) {}
-        int firstLevel() const override { return m_dataset.getFirstLevel(); }
-        int numLevels() const override { return m_dataset.getNumLevels(); }
-        bool levelDimensions(int level, int& rows, int& columns) const override
+    struct ReaderGrid {
+        static krDBMGridDataset& of(void* context) { return *static_cast<krDBMGridDataset*>(context); }
+        static bool levelDimensions(void* context, int level, int& rows, int& columns)
         {
-            return m_dataset.getLevelDimensions(level, &rows, &columns) == 1;
+            return of(context).getLevelDimensions(level, &rows, &columns) == 1;
         }
-        const char* levelName(int entry) const override
+        static const char* levelName(void* context, int entry)
         {
-            const lxLevel* record = entry < m_dataset.m_levelList->getNumLevels()
-                ? m_dataset.m_levelList->getLevel(entry)
-                : nullptr;
+            const lxLevelList* levels = of(context).m_levelList;
+            const lxLevel* record = entry < levels->getNumLevels() ? levels->getLevel(entry) : nullptr;
             return record ? record->getName() : nullptr;
         }
-        const char* tokenText(int token) const override
+        static const char* tokenText(void* context, int token)
         {
+            krDBMGridDataset& dataset = of(context);
             if (token == krDBMFilenameTokens::kDsName)
-                return m_dataset.getDatasetName();
+                return dataset.getDatasetName();
             if (token == krDBMFilenameTokens::kDsTitle)
-                return m_dataset.getDatasetTitle();
-            return m_dataset.m_lxGridDataset->fileFormat().c_pstr();
+                return dataset.getDatasetTitle();
+            return dataset.m_lxGridDataset->fileFormat().c_pstr();
         }
-        std::size_t buildName(int level, int col, int row, char* name) override
+        static std::size_t buildName(void* context, int level, int col, int row, char* name)
         {
-            return m_dataset.prepareName(level, col, row, name);
+            return of(context).prepareName(level, col, row, name);
         }
-
-    private:
-        krDBMGridDataset& m_dataset;
     };
 
     int ignored = 0;
@@ -877,7 +864,13 @@ int krDBMGridDataset::getTileAddress(const char* name, int* level, int* col, int
     if (!isFilenamePatternInvertible())
         return KR_FAILURE;
 
-    ReaderGrid grid(*this);
+    const krDBMNameReader::Grid grid = {this,
+                                         getFirstLevel(),
+                                         getNumLevels(),
+                                         &ReaderGrid::levelDimensions,
+                                         &ReaderGrid::levelName,
+                                         &ReaderGrid::tokenText,
+                                         &ReaderGrid::buildName};
     switch (krDBMNameReader::read(pattern, grid, name, std::strlen(name), *level, *col, *row)) {
     case krDBMNameReader::kFound:
         why = kAddressFound;
@@ -1118,7 +1111,7 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
 
     long long value = 0;
     bool known = true;
-    switch (valueTokenOf(token)) {
+    switch (krDBMTokenExpression::valueTokenOf(token)) {
     case krDBMFilenameTokens::kLevel:
         value = level;
         break;

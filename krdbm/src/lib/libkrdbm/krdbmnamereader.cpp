@@ -184,11 +184,11 @@ struct Item {
 
 class Matcher {
 public:
-    Matcher(const krDBMNameReader::Pattern& pattern, krDBMNameReader::Grid& grid, const char* name,
+    Matcher(const krDBMNameReader::Pattern& pattern, const krDBMNameReader::Grid& grid, const char* name,
             std::size_t length)
         : m_pattern(pattern), m_grid(grid), m_name(name), m_length(length), m_numItems(0), m_tries(0),
-          m_found(false), m_outside(false), m_level(0), m_col(0), m_row(0), m_firstLevel(grid.firstLevel()),
-          m_numLevels(grid.numLevels())
+          m_found(false), m_outside(false), m_level(0), m_col(0), m_row(0), m_firstLevel(grid.firstLevel),
+          m_numLevels(grid.numLevels)
     {
     }
 
@@ -226,7 +226,7 @@ private:
     bool spent() { return ++m_tries > krDBMNameReader::kMaxTries; }
 
     const krDBMNameReader::Pattern& m_pattern;
-    krDBMNameReader::Grid& m_grid;
+    const krDBMNameReader::Grid& m_grid;
     const char* m_name;
     std::size_t m_length;
     Item m_items[2 * krDBMNameReader::kMaxTokens + 1];
@@ -282,7 +282,7 @@ bool Matcher::matchToken(std::size_t item, std::size_t position, const Reading& 
     switch (token) {
     case krDBMFilenameTokens::kLevelName:
         for (int entry = 0; entry < m_numLevels; ++entry) {
-            const char* name = m_grid.levelName(entry);
+            const char* name = m_grid.levelName(m_grid.context, entry);
             if (matchText(item, position, reading, name ? name : "", entry))
                 return true;
         }
@@ -290,7 +290,7 @@ bool Matcher::matchToken(std::size_t item, std::size_t position, const Reading& 
     case krDBMFilenameTokens::kDsName:
     case krDBMFilenameTokens::kDsTitle:
     case krDBMFilenameTokens::kFileFormat: {
-        const char* text = m_grid.tokenText(token);
+        const char* text = m_grid.tokenText(m_grid.context, token);
         return matchText(item, position, reading, text ? text : "", -1);
     }
     case krDBMFilenameTokens::kQuadkey:
@@ -329,7 +329,7 @@ bool Matcher::matchWritten(std::size_t item, std::size_t position, int written, 
 
 bool Matcher::matchNumber(std::size_t item, std::size_t position, const Reading& reading, int token)
 {
-    const int valueToken = token >= kArithmetic ? token - kArithmetic : token;
+    const int valueToken = krDBMTokenExpression::valueTokenOf(token);
     const int unknown = unknownOf(valueToken);
     if (unknown < 0)
         return false;  // coordinate tokens are not read back
@@ -476,7 +476,7 @@ bool Matcher::complete(const Reading& reading)
         return false;
     int rows = 0;
     int columns = 0;
-    const bool hasDimensions = m_grid.levelDimensions(static_cast<int>(level), rows, columns);
+    const bool hasDimensions = m_grid.levelDimensions(m_grid.context, static_cast<int>(level), rows, columns);
 
     long long row = 0;
     long long northRow = 0;
@@ -494,7 +494,7 @@ bool Matcher::complete(const Reading& reading)
         return false;
 
     const std::size_t length =
-        m_grid.buildName(static_cast<int>(level), static_cast<int>(col), static_cast<int>(row), m_built);
+        m_grid.buildName(m_grid.context, static_cast<int>(level), static_cast<int>(col), static_cast<int>(row), m_built);
     if (length != m_length || !sameText(m_built, m_name, m_length))
         return false;
 
@@ -536,8 +536,7 @@ bool krDBMNameReader::isInvertible(const Pattern& pattern, int numLevels, int ma
             parts[kRowValue].known = parts[kRowValue].known || token != krDBMFilenameTokens::kLevelName;
             continue;
         }
-        const int valueToken = token >= kArithmetic ? token - kArithmetic : token;
-        const int unknown = unknownOf(valueToken);
+        const int unknown = unknownOf(krDBMTokenExpression::valueTokenOf(token));
         if (unknown < 0)
             continue;
         const krDBMTokenExpression& expression = pattern.compiled[i].getExpression();
@@ -555,7 +554,7 @@ bool krDBMNameReader::isInvertible(const Pattern& pattern, int numLevels, int ma
     return level && col && row;
 }
 
-krDBMNameReader::Result krDBMNameReader::read(const Pattern& pattern, Grid& grid, const char* name,
+krDBMNameReader::Result krDBMNameReader::read(const Pattern& pattern, const Grid& grid, const char* name,
                                               std::size_t length, int& level, int& col, int& row)
 {
     if (!name || length >= kNameCapacity)

@@ -39,24 +39,23 @@ class krDBMNameReader {
 public:
     using Pattern = krDBMNamePattern;
 
-    // The grid a name is read against.
-    class Grid {
-    public:
-        virtual int firstLevel() const = 0;
-        virtual int numLevels() const = 0;
+    // The grid a name is read against: its levels, and functions called
+    // with `context`. Plain function pointers rather than an interface
+    // class, so that the module exports no type information of its own.
+    struct Grid {
+        void* context;
+        int firstLevel;
+        int numLevels;
         // Rows and columns of a level; false when it has no entry.
-        virtual bool levelDimensions(int level, int& rows, int& columns) const = 0;
+        bool (*levelDimensions)(void* context, int level, int& rows, int& columns);
         // Name of level entry `entry` (0 the first level); null for none.
-        virtual const char* levelName(int entry) const = 0;
+        const char* (*levelName)(void* context, int entry);
         // Text of a text token other than "LEVELNAME" ("DSNAME", "DSTITLE",
         // "FILEFORMAT").
-        virtual const char* tokenText(int token) const = 0;
+        const char* (*tokenText)(void* context, int token);
         // The name of tile (level, col, row) in `name`, a buffer of
         // kNameCapacity characters: its length, 0 when none can be built.
-        virtual std::size_t buildName(int level, int col, int row, char* name) = 0;
-
-    protected:
-        ~Grid() {}
+        std::size_t (*buildName)(void* context, int level, int col, int row, char* name);
     };
 
     enum Result {
@@ -91,7 +90,7 @@ public:
     // Reads the `length` characters at `name`. On kFound and kOutsideGrid
     // the address is in `level`, `col` and `row`; otherwise they are left
     // as they were.
-    static Result read(const Pattern& pattern, Grid& grid, const char* name, std::size_t length,
+    static Result read(const Pattern& pattern, const Grid& grid, const char* name, std::size_t length,
                        int& level, int& col, int& row);
 
     krDBMNameReader() = delete;

@@ -23,6 +23,13 @@ public:
     // kArithmeticTokens + the number of the token it computes from.
     static const int kArithmeticTokens = 100;
 
+    // The token whose value a token computes from: the token itself, or
+    // for a token with arithmetic the one the arithmetic applies to.
+    static int valueTokenOf(int token)
+    {
+        return token >= kArithmeticTokens ? token - kArithmeticTokens : token;
+    }
+
     // No arithmetic: the plain token.
     krDBMTokenExpression() : m_divisor(1), m_modulus(0), m_offset(0) {}
 
