@@ -1,7 +1,7 @@
 // Tile file names read back into tile addresses: every name the module
 // accepts is the name of the address it gives (name -> address -> name is
 // the identity), and, for patterns of few tokens, the name of a tile of the
-// grid is accepted.
+// grid is accepted (unless a token of it is written "**").
 //
 // Input: newline-separated fields (see the seeds under corpus/fuzz_address)
 //    0 pattern            3 file format
@@ -96,8 +96,12 @@ void runOne(const FuzzFields& fields)
     if (built.empty())
         return;
     const int why = readBack(dataset, built, level, col, row);
+    // "**" stands for a value the module could not write (a quadkey of a
+    // level that is not 2^level by 2^level tiles): such a name is not read.
     const bool fewTokens = static_cast<int>(dataset.tokenEnums().size()) <= kCompleteTokens;
-    if (dataset.isFilenamePatternInvertible() && fewTokens && dataset.cellExists(tileLevel, tileCol, tileRow))
+    const bool allWritten = built.find("**") == std::string::npos;
+    if (dataset.isFilenamePatternInvertible() && fewTokens && allWritten &&
+        dataset.cellExists(tileLevel, tileCol, tileRow))
         FUZZ_CHECK(why == krDBMGridDataset::kAddressFound);
 }
 

@@ -189,7 +189,9 @@ public:
     // same. `result`, when not null, receives the TileAddressResult.
     //
     // The name is compared as getCandidatePath writes it: "\" and "/" are
-    // one character. A name is accepted only when the name built for its
+    // one character. A token written "**" (no value: a quadkey of a level
+    // that is not 2^level by 2^level tiles, arithmetic beyond the int range)
+    // is not read back. A name is accepted only when the name built for its
     // address is that name, character for character: "007" is refused where
     // the format is %d, as is "7" where it is %03d, so name -> address ->
     // name is the identity for every name accepted. When two addresses
