@@ -86,7 +86,8 @@ void runOne(const FuzzFields& fields)
     int level = 0;
     int col = 0;
     int row = 0;
-    readBack(dataset, fields.text(6), level, col, row);
+    // Up to an embedded zero byte, as the module reads it.
+    readBack(dataset, fields.text(6).c_str(), level, col, row);
 
     const std::vector<std::string> address = fields.words(7);
     const int tileLevel = address.size() > 0 ? FuzzFields::toInt(address[0]) : 0;
