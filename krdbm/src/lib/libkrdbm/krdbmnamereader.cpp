@@ -15,7 +15,6 @@ const unsigned int kTokenCapacity = 100;
 // its digits, and the longest prefixes overflow an int.
 const int kMaxCandidates = 48;
 
-const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
 // Tokens with division or remainder on one value ("COL/1000000",
 // "COL/1000%1000", "COL%1000") read back together: at most this many.
 const int kMaxGroups = 4;
