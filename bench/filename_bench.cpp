@@ -10,9 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -193,18 +195,72 @@ void BM_NaiveResolver(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// The name and first path alone (no status query), with the row from the
-// south edge (0) or from the north edge (1, "$(ROW_R)"): the north row
-// costs the same as the south one.
+// The name and first path alone (no status query), for one pattern of each
+// kind of token in the same place: 0 the row from the south edge, 1 from the
+// north edge ("$(ROW_R)"), 2 the column's thousands ("$(COL/1000%1000)"),
+// 3 a quadkey in place of row and column.
 void BM_CandidatePath(benchmark::State& state)
 {
+    const char* const patterns[] = {
+        TileTree::kPattern,
+        "L%02d$(LEVEL)/R$(ROW_R)_C$(COL).$(FILEFORMAT)",
+        "L%02d$(LEVEL)/R$(ROW)_C$(COL/1000%1000).$(FILEFORMAT)",
+        "L%02d$(LEVEL)/$(QUADKEY).$(FILEFORMAT)",
+    };
     GridSettings settings = firstDirSettings(BenchEnvironment::current().tileTree());
-    if (state.range(0) == 1)
-        settings.pattern = "L%02d$(LEVEL)/R$(ROW_R)_C$(COL).$(FILEFORMAT)";
+    settings.pattern = patterns[state.range(0)];
     runOverTiles(state, settings, "no candidate path",
                  [](krDBMGridDataset& dataset, const TileTree::Tile& tile, char* out, unsigned int size) {
                      return dataset.getCandidatePath(tile.level, tile.col, tile.row, 0, out, size);
                  });
+}
+
+// A name read back into its tile: the first candidate path's name, with
+// the patterns above.
+void BM_TileAddress(benchmark::State& state)
+{
+    const char* const patterns[] = {
+        TileTree::kPattern,
+        "L%02d$(LEVEL)/R$(ROW_R)_C$(COL).$(FILEFORMAT)",
+        "L%02d$(LEVEL)/R$(ROW/1000)_%03d$(ROW%1000)_C$(COL/1000)_%03d$(COL%1000).$(FILEFORMAT)",
+        "L%02d$(LEVEL)/$(QUADKEY).$(FILEFORMAT)",
+    };
+    const TileTree& tree = BenchEnvironment::current().tileTree();
+    GridSettings settings = firstDirSettings(tree);
+    settings.searchDirectories[0].clear();
+    settings.rootPath.clear();
+    settings.pattern = patterns[state.range(0)];
+    BenchGrid grid(BenchEnvironment::current().host(), settings);
+    if (!grid.ready()) {
+        state.SkipWithError("the grid dataset could not be configured");
+        return;
+    }
+    krDBMGridDataset& dataset = grid.dataset();
+    // The names of the first tiles, built once.
+    const std::size_t count = std::min<std::size_t>(tree.tiles().size(), 4096);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TileTree::Tile& tile = tree.tiles()[i];
+        char out[1024];
+        if (dataset.getCandidatePath(tile.level, tile.col, tile.row, 0, out, sizeof(out)) != KR_SUCCESS) {
+            state.SkipWithError("no candidate path");
+            return;
+        }
+        names.emplace_back(out);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        int level = 0;
+        int col = 0;
+        int row = 0;
+        if (dataset.getTileAddress(names[i].c_str(), &level, &col, &row) != KR_SUCCESS) {
+            state.SkipWithError("a name was not read back");
+            break;
+        }
+        benchmark::DoNotOptimize(level + col + row);
+        advance(i, count);
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 // In the order of the report: each floor next to what it bounds.
@@ -214,6 +270,7 @@ BENCHMARK(BM_GetFilename_RootHitAfterMisses);
 BENCHMARK(BM_StatOnly_x4);
 BENCHMARK(BM_GetFilenameOverStat)->ArgName("afterMisses")->Arg(0)->Arg(1);
 BENCHMARK(BM_NaiveResolver);
-BENCHMARK(BM_CandidatePath)->ArgName("northRow")->Arg(0)->Arg(1);
+BENCHMARK(BM_CandidatePath)->ArgName("pattern")->DenseRange(0, 3);
+BENCHMARK(BM_TileAddress)->ArgName("pattern")->DenseRange(0, 3);
 
 }  // namespace

@@ -95,7 +95,10 @@ void checkParsedLists(TestGridDataset& dataset)
         ++formats;
     int tokens = 0;
     for (int token; (token = dataset.getFilenameTokenEnum(tokens)) != -1; ++tokens)
-        FUZZ_CHECK(token >= 0 && token <= 20);  // the twenty tokens, then "ROW_R" (20)
+        // The twenty tokens, then "ROW_R" (20), "QUADKEY" (21), "QUADKEY_R"
+        // (22), and arithmetic on LEVEL, COL, ROW, LEVEL_R, ROW_R (100 + theirs).
+        FUZZ_CHECK((token >= 0 && token <= 22) || token == 100 || token == 104 || token == 105 || token == 114 ||
+                   token == 120);
     FUZZ_CHECK(slots == formats);
     FUZZ_CHECK(formats == tokens);
     FUZZ_CHECK(dataset.getFilenameParsedString(-1) == nullptr);

@@ -1,5 +1,6 @@
 // Tile filename resolution: token values, the search order, separators,
 // notices, the caller's buffer and the bounds of every write.
+#include "addressroundtrip.h"
 #include "gridrecords.h"
 #include "krdbmdefs.h"
 #include "lxCoverage.h"
@@ -108,10 +109,34 @@ TEST_F(GridDatasetFilename, TokenValuesWithoutCoverage)
         {"$(LONDEG)$(LONMIN)$(LONSEC)$(LONSEC10)$(LATDEG)$(LATMIN)$(LATSEC)$(LATSEC10)$(SWLATDEG)$(SWLONDEG)",
          1, 1, 1, "********************"},
         {"abc", 3, 1, 2, "abc"},
+        // Arithmetic: division truncates, then the remainder, then the offset.
+        {"%03d$(COL/1000000)/%03d$(COL/1000%1000)/%03d$(COL%1000)", 0, 12345678, 0, "012/345/678"},
+        {"$(COL+1)_$(ROW_R+1)_$(ROW-1)_$(LEVEL/2)_$(LEVEL_R%3)", 3, 0, 7, "1_1_6_1_1"},
+        {"%04d$(ROW/10000)/%04d$(ROW%10000)", 0, 0, 123456789, "12345/6789"},
+        {"$(COL/3)", 0, -7, 0, "-2"},
+        {"$(COL%3)", 0, -7, 0, "-1"},
+        {"$(COL+999999999)", 0, INT_MAX, 0, "**"},  // not an int
+        {"%x$(COL/16)", 0, 4096, 0, "100"},
+        {"$(ROW_R+1)", 5, 0, 0, "**"},  // no entry for level 5
+        // Quadkeys: level 3, column 5 (101) and row 2 (010), north row 5 (101).
+        {"$(QUADKEY)|$(QUADKEY_R)", 3, 5, 2, "121|303"},
+        {"[$(QUADKEY)]", 0, 0, 0, "[]"},
+        {"%5s$(QUADKEY_R)", 2, 1, 0, "   23"},  // column 01, north row 11
+        {"$(QUADKEY)", 2, 4, 0, "**"},  // no column 4 at level 2
+        {"$(QUADKEY)", 2, 0, -1, "**"},
+        {"$(QUADKEY)", -1, 0, 0, "**"},
+        {"$(QUADKEY_R)", 5, 0, 0, "**"},
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " at level " + std::to_string(c.level));
         EXPECT_EQ(c.expected, expand(c.pattern, c.level, c.col, c.row));
+    }
+    // The names of each pattern read back to their tiles (or are refused
+    // as those of a pattern that cannot be read back).
+    for (const TokenCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        expand(c.pattern, 0, 0, 0);
+        expectNamesReadBack(dataset);
     }
 }
 

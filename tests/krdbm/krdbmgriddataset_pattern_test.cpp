@@ -1,4 +1,5 @@
 // Filename pattern parsing: the three lists, their texts and accessors.
+#include "addressroundtrip.h"
 #include "gridrecords.h"
 #include "testgriddataset.h"
 #include "zuTesting.h"
@@ -55,6 +56,17 @@ const ParseCase kParseCases[] = {
      {"$(ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ)", N}, {"%d"}, {4}, true},
     {"$", {"$"}, {}, {}, true},
     {"a$(", {"a$("}, {}, {}, true},
+    // Quadkeys: text tokens after "ROW_R".
+    {"$(QUADKEY)/$(QUADKEY_R)", {N, "/", N}, {"%s", "%s"}, {21, 22}, true},
+    // Arithmetic: 100 + the number of the token it computes from, with that
+    // token's formats.
+    {"%03d$(COL/1000%1000)", {"", N}, {"%03d"}, {104}, true},
+    {"$(COL/1000000)$(COL%1000)$(COL+1)$(COL-1)", {N, N, N, N}, {"%d", "%d", "%d", "%d"}, {104, 104, 104, 104},
+     true},
+    {"$(LEVEL+1)$(ROW/2)$(LEVEL_R-1)$(ROW_R+1)", {N, N, N, N}, {"%d", "%d", "%d", "%d"}, {100, 105, 114, 120}, true},
+    // Outside the grammar: text, as before.
+    {"$(COL/0)$(COL%)$(col+1)$(COL+)$(COL*2)$(COL+1%2)$(COL/1000000000)$(LONDEG+1)$(QUADKEY+1)",
+     {"$(COL/0)$(COL%)$(col+1)$(COL+)$(COL*2)$(COL+1%2)$(COL/1000000000)$(LONDEG+1)$(QUADKEY+1)"}, {}, {}, true},
     {"$(LEVELNAME)$(DSNAME)$(DSTITLE)$(SWLATDEG)$(SWLONDEG)",
      {N, N, N, N, N}, {"%s", "%s", "%s", "%d", "%d"}, {3, 15, 16, 17, 18}, true},
 };
@@ -78,6 +90,22 @@ TEST(GridDatasetPattern, ParseTable)
             slots += piece == N ? 1 : 0;
         EXPECT_EQ(slots, dataset.tokenFormats().size());
         EXPECT_EQ(slots, dataset.tokenEnums().size());
+    }
+}
+
+// Over a grid of four levels, every name of an invertible pattern of the
+// table reads back to its tile; the others are refused as such.
+TEST(GridDatasetPattern, ParsedPatternsReadBack)
+{
+    for (const ParseCase& c : kParseCases) {
+        SCOPED_TRACE(c.pattern);
+        GridRecords records;
+        records.addLevels(4);
+        records.setPattern(c.pattern);
+        TestGridDataset dataset(records.grid());
+        ASSERT_EQ(KR_SUCCESS, dataset.preConfigure());
+        dataset.ParseNameFormat();
+        expectNamesReadBack(dataset);
     }
 }
 

@@ -399,6 +399,7 @@ class StreamDiscipline(unittest.TestCase):
                                     '"rootPath": "%s"' % OPTIONS.example.replace("\\", "/"))
         not_a_directory = r"^krdbm-tiles: dataset terrain: root path [^\n]*terrain\.json is not a directory\n$"
         empty, anything = "", None
+        example_dir = os.path.dirname(os.path.abspath(example))
         # args, exit code, stdout (a regex, "" for nothing, or json:<command>), stderr (a regex or "")
         cases = [
             (["--version"], 0, r"krdbm-tiles \d+\.\d+\.\d+\n$", empty),
@@ -428,6 +429,19 @@ class StreamDiscipline(unittest.TestCase):
             (["check", root_file], 2, empty, not_a_directory),
             (["check", "--json", root_file], 2, empty, not_a_directory),
             (["info", root_file], 2, r"configured      yes", not_a_directory),
+            (["locate", example, "terrain/L02/R01_C03.dds", os.path.join(example_dir, "patches", "terrain", "L03",
+                                                                          "R07_C07.dds")], 0,
+             r"^terrain/L02/R01_C03\.dds: dataset terrain, level 2, column 3, row 1\n"
+             r"[^\n]*R07_C07\.dds: dataset terrain, level 3, column 7, row 7\n$", empty),
+            (["locate", "--json", example, "terrain/L02/R01_C03.dds", "notes.txt"], 1, "json:locate", empty),
+            (["locate", example, "terrain/L02/R1_C03.dds"], 1,
+             r"^terrain/L02/R1_C03\.dds: no tile: no name that the pattern of dataset terrain \([^\n]*\) builds\n$",
+             empty),
+            (["locate", example, "terrain/L02/R04_C03.dds"], 1,
+             r"^terrain/L02/R04_C03\.dds: no tile: the name of tile \(2, 3, 4\) of dataset terrain, which is outside "
+             r"its grid: level 2 has columns 0 to 7 and rows 0 to 3\n$", empty),
+            (["locate", example], 2, empty, r"PATH is required"),
+            (["locate", "--dataset", "nope", example, "x"], 2, empty, r'has no dataset named "nope"'),
             (["check", example, "--levels", "0-1"], 0, r"\n10 of 10 tiles found, 0 missing\n$", empty),
             (["check", "--json", example, "--levels", "0-1"], 0, "json:check", empty),
             (["check", example], 1, r"\n165 of 170 tiles found, 5 missing\n$", empty),
@@ -473,6 +487,20 @@ class JsonReports(unittest.TestCase):
         missing = validate(self, run("resolve", "--json", OPTIONS.example, "2", "5", "1").out, "resolve")
         self.assertEqual([os.path.basename(os.path.dirname(os.path.dirname(os.path.dirname(path))))
                           for path in missing["pathsTried"]], ["patches", "data"])
+
+    def test_locate_paths(self):
+        missing = os.path.join(os.path.dirname(os.path.abspath(OPTIONS.example)), "data", "terrain", "L02",
+                               "R01_C05.dds")
+        result = run("locate", "--json", OPTIONS.example, missing, "terrain/L03/R08_C00.dds", "notes.txt")
+        self.assertEqual(result.code, 1, result.err)
+        paths = validate(self, result.out, "locate")["paths"]
+        # A tile whose file is missing is located all the same: the name alone counts.
+        self.assertEqual([(entry["found"], entry["dataset"], entry["name"], entry["level"], entry["column"], entry["row"])
+                          for entry in paths],
+                         [(True, "terrain", "terrain/L02/R01_C05.dds", 2, 5, 1),
+                          (False, "terrain", "terrain/L03/R08_C00.dds", 3, 0, 8),
+                          (False, "terrain", None, None, None, None)])
+        self.assertRegex(paths[1]["reason"], r"outside its grid")
 
     @posix_only  # the same writer on every platform; a million tiles are slow under Wine
     def test_all_missing_level_stays_small(self):

@@ -10,7 +10,7 @@ namespace {
 const char* const kExitCodes =
     "Exit codes:\n"
     "  0    done: every tile asked for was found, every dataset is configured\n"
-    "  1    some tile was not found (resolve, check)\n"
+    "  1    some tile was not found (resolve, check), some path is no tile (locate)\n"
     "  2    an error: a bad option or record file, a dataset the module could not\n"
     "       configure, a tile outside the grid, output that could not be written\n"
     "  130  interrupted (Ctrl-C)\n";

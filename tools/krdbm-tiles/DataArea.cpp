@@ -78,13 +78,23 @@ TileRange DataArea::tilesOf(const krDBMGridDataset& grid, int level, int columns
     auto extents = [&grid, level](int column, int row, zuVec2<double>* min, zuVec2<double>* max) {
         return grid.getTileExtents(level, column, row, min, max) == 1;
     };
+    // A tile meets the area only when they overlap by more than
+    // kEdgeTolerance of the tile's size along each axis: the grid's edges
+    // come out of origin + index * size, whose rounding (-7.8 + 12.8 =
+    // 5.000000000000001) must not turn a tile that only touches the area
+    // into one that meets it.
     zuVec2<double> min;
     zuVec2<double> max;
+    const auto slackX = [&] { return kEdgeTolerance * (max.x() - min.x()); };
+    const auto slackY = [&] { return kEdgeTolerance * (max.y() - min.y()); };
     TileRange range;
-    range.firstColumn = firstHolding(columns, [&](int c) { return extents(c, 0, &min, &max) && max.x() > m_minX; });
-    range.lastColumn = firstHolding(columns, [&](int c) { return extents(c, 0, &min, &max) && min.x() >= m_maxX; }) - 1;
-    range.firstRow = firstHolding(rows, [&](int r) { return extents(0, r, &min, &max) && max.y() > m_minY; });
-    range.lastRow = firstHolding(rows, [&](int r) { return extents(0, r, &min, &max) && min.y() >= m_maxY; }) - 1;
+    range.firstColumn =
+        firstHolding(columns, [&](int c) { return extents(c, 0, &min, &max) && max.x() > m_minX + slackX(); });
+    range.lastColumn =
+        firstHolding(columns, [&](int c) { return extents(c, 0, &min, &max) && min.x() >= m_maxX - slackX(); }) - 1;
+    range.firstRow = firstHolding(rows, [&](int r) { return extents(0, r, &min, &max) && max.y() > m_minY + slackY(); });
+    range.lastRow =
+        firstHolding(rows, [&](int r) { return extents(0, r, &min, &max) && min.y() >= m_maxY - slackY(); }) - 1;
     if (range.empty())
         return TileRange();
     return range;

@@ -25,8 +25,15 @@ public:
     double maxX() const { return m_maxX; }
     double maxY() const { return m_maxY; }
 
+    // A tile and the area meet only when they overlap by more than this
+    // fraction of the tile's size along each axis.
+    static constexpr double kEdgeTolerance = 1e-9;
+
     // The tiles of the level (`columns` by `rows` tiles) whose extents, as
-    // the grid gives them, share more than an edge with the area.
+    // the grid gives them, share more than an edge with the area: an edge
+    // within kEdgeTolerance of a tile of the area's edge counts as on it, so
+    // tiles that only touch the area (through the rounding of the grid's
+    // edges) are outside it.
     TileRange tilesOf(const krDBMGridDataset& grid, int level, int columns, int rows) const;
 
 private:

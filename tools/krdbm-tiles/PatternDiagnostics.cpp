@@ -3,6 +3,7 @@
 #include "PatternProbe.h"
 #include "TokenRoles.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmtokenexpression.h"
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
@@ -105,7 +106,9 @@ int moduleTokenAt(const std::string& pattern, std::size_t at)
     const std::size_t close = pattern.find(')', at + 2);
     if (at + 2 > pattern.size() || close == std::string::npos)
         return -1;
-    return krDBMFilenameTokens::find(pattern.c_str() + at + 2, close - (at + 2));
+    const int token = krDBMFilenameTokens::find(pattern.c_str() + at + 2, close - (at + 2));
+    krDBMTokenExpression expression;
+    return token >= 0 ? token : krDBMTokenExpression::parse(pattern.c_str() + at + 2, close - (at + 2), expression);
 }
 
 // The module's limits: a token's text and a file name.
@@ -169,8 +172,8 @@ std::string PatternDiagnostics::fateAt(std::size_t offset) const
         if (!part.isToken || !part.formatGiven || offset < part.formatOffset || offset >= part.offset)
             continue;
         if (!PatternLayout::formatFits(part))
-            return "is dropped with the format of " + tokenText(part.token) + ", which the module replaces by " +
-                   quoted(krDBMFilenameTokens::getDefaultFormat(part.token));
+            return "is dropped with the format of " + part.text + ", which the module replaces by " +
+                   quoted(krDBMFilenameTokens::getDefaultFormat(krDBMTokenExpression::valueTokenOf(part.token)));
     }
     return "stays as text";
 }
@@ -234,10 +237,11 @@ void PatternDiagnostics::findFormats()
     for (const PatternLayout::Part& part : m_layout->parts()) {
         if (!part.isToken || !part.formatGiven || PatternLayout::formatFits(part))
             continue;
-        const bool isText = krDBMFilenameTokens::isText(part.token);
-        const std::string token = tokenText(part.token);
+        const int valueToken = krDBMTokenExpression::valueTokenOf(part.token);
+        const bool isText = krDBMFilenameTokens::isText(valueToken);
+        const std::string token = part.text;
         const std::string instead =
-            "; the module writes it with " + quoted(krDBMFilenameTokens::getDefaultFormat(part.token)) + " instead";
+            "; the module writes it with " + quoted(krDBMFilenameTokens::getDefaultFormat(valueToken)) + " instead";
         const bool otherKind = krDBMTokenFormat::compile(part.format.c_str(), !isText).getKind() !=
                                krDBMTokenFormat::kFallback;
         std::string what;

@@ -1,6 +1,7 @@
 #include "PatternLayout.h"
 #include "PatternProbe.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmtokenexpression.h"
 
 #include <cstring>
 
@@ -42,7 +43,9 @@ bool PatternLayout::read(PatternProbe& probe)
         const char* format = probe.format(tokenIndex);
         part.token = probe.tokenNumber(tokenIndex);
         ++tokenIndex;
-        const char* name = krDBMFilenameTokens::getName(part.token);
+        // A token with arithmetic is written as its expression ("COL/1000").
+        const int valueToken = krDBMTokenExpression::valueTokenOf(part.token);
+        const char* name = krDBMFilenameTokens::getName(valueToken);
         if (!format || !name)
             return false;
         part.isToken = true;
@@ -54,14 +57,24 @@ bool PatternLayout::read(PatternProbe& probe)
             part.formatOffset = offset;
             offset += part.format.size();
         }
-        const std::size_t nameLength = std::strlen(name);
+        std::size_t nameLength = std::strlen(name);
+        if (valueToken != part.token) {
+            const std::size_t close = m_pattern.find(')', offset + 2);
+            krDBMTokenExpression expression;
+            if (close == std::string::npos || offset + 2 > m_pattern.size() ||
+                krDBMTokenExpression::parse(m_pattern.c_str() + offset + 2, close - (offset + 2), expression) !=
+                    part.token)
+                return false;
+            name = m_pattern.c_str() + offset + 2;
+            nameLength = close - (offset + 2);
+        }
         part.offset = offset;
         part.length = nameLength + 3;
         if (offset + part.length > m_pattern.size() || m_pattern[offset] != '$' ||
-            m_pattern.compare(offset + 2, nameLength, name) != 0 || m_pattern[offset + 2 + nameLength] != ')')
+            m_pattern.compare(offset + 2, nameLength, name, nameLength) != 0 || m_pattern[offset + 2 + nameLength] != ')')
             return false;
         part.text = m_pattern.substr(offset, part.length);
-        part.compiled = krDBMTokenFormat::compile(format, krDBMFilenameTokens::isText(part.token));
+        part.compiled = krDBMTokenFormat::compile(format, krDBMFilenameTokens::isText(valueToken));
         offset += part.length;
         m_parts.push_back(std::move(part));
     }

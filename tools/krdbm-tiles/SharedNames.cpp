@@ -110,8 +110,7 @@ bool SharedNames::tokenText(std::size_t part, int level, int column, int row, st
     std::unique_ptr<PatternProbe>& probe = m_tokenProbes[part];
     if (!probe) {
         const PatternLayout::Part& token = m_layout.parts()[part];
-        const std::string pattern = std::string(1, kProbeMark) + (token.formatGiven ? token.format : "") + "$(" +
-                                    krDBMFilenameTokens::getName(token.token) + ")";
+        const std::string pattern = std::string(1, kProbeMark) + (token.formatGiven ? token.format : "") + token.text;
         probe.reset(new PatternProbe(m_record, pattern));
     }
     if (!probe->name(level, column, row, text) || text.empty() || text[0] != kProbeMark)

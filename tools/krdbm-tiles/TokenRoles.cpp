@@ -1,5 +1,6 @@
 #include "TokenRoles.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmtokenexpression.h"
 
 #include <cstring>
 
@@ -40,9 +41,11 @@ const Role kRoles[] = {
     {"FILEFORMAT", TokenRoles::kDataset, false, false},
 };
 
+// A token with arithmetic has the axis of the token it computes from, and
+// is not one to one ("COL/1000" is the same for a thousand columns).
 const Role* roleOf(int token)
 {
-    const char* name = krDBMFilenameTokens::getName(token);
+    const char* name = krDBMFilenameTokens::getName(krDBMTokenExpression::valueTokenOf(token));
     if (!name)
         return nullptr;
     for (const Role& role : kRoles) {
@@ -69,7 +72,7 @@ bool TokenRoles::isCoordinate(int token)
 bool TokenRoles::isOneToOne(int token)
 {
     const Role* role = roleOf(token);
-    return role && role->oneToOne;
+    return role && role->oneToOne && krDBMTokenExpression::valueTokenOf(token) == token;
 }
 
 std::string TokenRoles::tokensOf(Axis axis)

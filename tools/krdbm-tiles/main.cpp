@@ -7,6 +7,7 @@
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
+#include "LocateCommand.h"
 #include "NoticePrinter.h"
 #include "NumberSyntax.h"
 #include "ProgressBar.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,7 @@ struct Arguments {
     std::string file;
     std::string dataset;
     tiles::ResolveCommand::Tile tile{0, 0, 0};
+    std::vector<std::string> paths;
     bool json = false;
     tiles::CheckCommand::Options check;
     bool strict = false;
@@ -85,13 +88,15 @@ void addFileAndDataset(CLI::App& command, Arguments& arguments)
     command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name");
 }
 
-int runCommand(const CLI::App& info, const CLI::App& resolve, Arguments& arguments)
+int runCommand(const CLI::App& info, const CLI::App& resolve, const CLI::App& locate, Arguments& arguments)
 {
     tiles::TileSession session(arguments.file, arguments.modulePath);
     if (info)
         return tiles::InfoCommand::run(session, std::cout, arguments.strict, arguments.json);
     if (resolve)
         return tiles::ResolveCommand::run(session, arguments.dataset, arguments.tile, std::cout, arguments.json);
+    if (locate)
+        return tiles::LocateCommand::run(session, arguments.dataset, arguments.paths, std::cout, arguments.json);
     arguments.check.dataset = arguments.dataset;
     arguments.check.strict = arguments.strict;
     return tiles::CheckCommand::run(session, arguments.check, std::cout);
@@ -130,6 +135,12 @@ int runChecked(int argc, char** argv)
     addInteger(*resolve, "COL", arguments.tile.column, INT_MIN, INT_MAX, "the tile's column")->required();
     addInteger(*resolve, "ROW", arguments.tile.row, INT_MIN, INT_MAX, "the tile's row")->required();
     resolve->add_flag("--json", arguments.json, "print the result as JSON");
+
+    CLI::App* locate = app.add_subcommand("locate", "the tile (dataset, level, column, row) whose file each path "
+                                                    "is, or why it is no tile of the record");
+    addFileAndDataset(*locate, arguments);
+    locate->add_option("PATH", arguments.paths, "a tile file's path, or its name in the dataset")->required();
+    locate->add_flag("--json", arguments.json, "print the result as JSON");
 
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
     addFileAndDataset(*check, arguments);
@@ -193,7 +204,7 @@ int runChecked(int argc, char** argv)
             return tiles::kExitComplete;
         }
         return *importTms ? tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, std::cout)
-                          : runCommand(*info, *resolve, arguments);
+                          : runCommand(*info, *resolve, *locate, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
         tiles::Console::message(error.what());

@@ -2,6 +2,7 @@
 #include "TilesError.h"
 #include "gridrecords.h"
 #include "testgriddataset.h"
+#include "zuVec.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,17 @@ namespace {
 
 using tiles::DataArea;
 using tiles::TileRange;
+
+void expectRange(const TileRange& expected, const TileRange& range)
+{
+    EXPECT_EQ(range.empty(), expected.empty());
+    if (!expected.empty()) {
+        EXPECT_EQ(range.firstColumn, expected.firstColumn);
+        EXPECT_EQ(range.lastColumn, expected.lastColumn);
+        EXPECT_EQ(range.firstRow, expected.firstRow);
+        EXPECT_EQ(range.lastRow, expected.lastRow);
+    }
+}
 
 TEST(DataAreaTest, WithinGivesTheSouthWestAndNorthEastCorners)
 {
@@ -80,14 +92,43 @@ TEST(DataAreaTest, TheTilesThatMeetTheAreaAreOneRunOfColumnsAndRows)
         int rows = 0;
         int columns = 0;
         ASSERT_EQ(grid.getLevelDimensions(c.level, &rows, &columns), 1);
-        const TileRange range = c.area.tilesOf(grid, c.level, columns, rows);
-        EXPECT_EQ(range.empty(), c.expected.empty());
-        if (!c.expected.empty()) {
-            EXPECT_EQ(range.firstColumn, c.expected.firstColumn);
-            EXPECT_EQ(range.lastColumn, c.expected.lastColumn);
-            EXPECT_EQ(range.firstRow, c.expected.firstRow);
-            EXPECT_EQ(range.lastRow, c.expected.lastRow);
-        }
+        expectRange(c.expected, c.area.tilesOf(grid, c.level, columns, rows));
+    }
+}
+
+// Tile edges from origin + index * size are rounded: -7.8 + 12.8 gives
+// 5.000000000000001. Tiles that only touch the area's edge at 5 are outside.
+TEST(DataAreaTest, TilesThatOnlyTouchTheAreaAreOutsideIt)
+{
+    // Four by four tiles of 12.8 degrees from -7.8: edges at -7.8, 5.0...01,
+    // 17.8, 30.6 and 43.4.
+    GridRecords records;
+    records.addLevel("0", 4, 4);
+    records.setCoverage(-7.8, -7.8, 51.2, 51.2);
+    const TestGridDataset grid(records.grid());
+    zuVec2<double> min;
+    zuVec2<double> max;
+    ASSERT_EQ(grid.getTileExtents(0, 0, 0, &min, &max), 1);
+    ASSERT_GT(max.x(), 5.0);  // the rounding this is about
+
+    const struct {
+        const char* what;
+        DataArea area;
+        TileRange expected;
+    } cases[] = {
+        {"an area from 5: the tiles west and south of it only touch it", DataArea::fromOriginExtent(5, 5, 10, 10),
+         {1, 1, 1, 1}},
+        {"an area up to 5 (and a little beyond it): the tiles east and north only touch it",
+         DataArea::fromOriginExtent(-7.8, -7.8, 12.8 + 2e-15, 12.8 + 2e-15), {0, 0, 0, 0}},
+        {"an area from just below the edge by more than the tolerance", DataArea::fromOriginExtent(4.9999, 5, 10, 10),
+         {0, 1, 1, 1}},
+        {"an area that reaches past the edge by more than the tolerance",
+         DataArea::fromOriginExtent(-7.8, -7.8, 12.8001, 12.8), {0, 1, 0, 0}},
+        {"an area that only touches the grid's east edge", DataArea::fromOriginExtent(43.4, 0, 10, 10), TileRange()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRange(c.expected, c.area.tilesOf(grid, 0, 4, 4));
     }
 }
 

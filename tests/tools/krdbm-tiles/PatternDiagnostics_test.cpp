@@ -70,6 +70,29 @@ TEST(PatternDiagnostics, AGoodPatternHasNoFinding)
               linesOf(escaped.findings()));
 }
 
+// Tokens with arithmetic are read like the tokens they compute from: their
+// formats are checked, and a part of the column is not one column.
+TEST(PatternDiagnostics, ArithmeticTokensAreTokens)
+{
+    GridRecords records;
+    records.setPattern("%02d$(LEVEL)/%03d$(COL/1000000)/%03d$(COL/1000%1000)/%03d$(COL%1000)/%03d$(ROW+1).png");
+    records.addLevels(3);
+    records.setCoverage(0.0, 0.0, 1.0, 1.0, "EPSG:4326");
+    PatternDiagnostics tc(*records.grid(), 0);
+    EXPECT_TRUE(tc.findings().empty());
+    EXPECT_TRUE(tc.levelFindings().empty());
+    EXPECT_EQ(0, tc.sharedNames(2).shared);
+
+    records.setPattern("$(LEVEL)/%s$(COL/2)_$(ROW).png");
+    PatternDiagnostics half(*records.grid(), 0);
+    const std::vector<std::string> lines = linesOf(half.findings());
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ("krdbm-tiles: world.json: datasets[0].pattern: offset 9: \"%s\" is a text format, but $(COL/2) is a "
+              "number; the module writes it with \"%d\" instead",
+              lines[0]);
+    EXPECT_EQ(16, half.sharedNames(2).shared);  // 4 by 4 tiles, two columns to a name
+}
+
 TEST(PatternDiagnostics, LevelsBeyondTheThirdWithSharedNamesAreCountedInOneLine)
 {
     GridRecords records;

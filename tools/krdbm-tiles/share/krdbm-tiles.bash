@@ -1,5 +1,6 @@
 # bash completion for krdbm-tiles: its commands, the options of each, record
-# files (*.json) and tile map resource documents (*.xml).
+# files (*.json), tile map resource documents (*.xml) and the paths locate
+# reads.
 _krdbm_tiles()
 {
     local cur prev words cword
@@ -55,18 +56,19 @@ _krdbm_tiles()
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "$global_options" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "info resolve check import-tms help" -- "$cur"))
+                COMPREPLY=($(compgen -W "info resolve locate check import-tms help" -- "$cur"))
             fi
             return
             ;;
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
+        locate) options="-h --help --dataset --json" ;;
         check) options="-h --help --dataset --levels --jobs --method --json --svg --svg-extent --strict --within" ;;
         import-tms) options="-h --help" ;;
         help)
             # The command to explain.
             if [[ $cur != -* ]] && ((arguments == 0)); then
-                COMPREPLY=($(compgen -W "info resolve check import-tms" -- "$cur"))
+                COMPREPLY=($(compgen -W "info resolve locate check import-tms" -- "$cur"))
             else
                 COMPREPLY=($(compgen -W "-h --help" -- "$cur"))
             fi
@@ -85,6 +87,9 @@ _krdbm_tiles()
         else
             _filedir json
         fi
+    elif [[ $command == locate ]]; then
+        # The paths to locate: any file.
+        _filedir
     fi
 } &&
     complete -F _krdbm_tiles krdbm-tiles

@@ -7,11 +7,12 @@ namespace {
 const char* const kNames[krDBMFilenameTokens::kNumTokens] = {
     "LEVEL",    "NUMTEXELSX", "NUMTEXELSY", "LEVELNAME", "COL",      "ROW",    "LONDEG",
     "LONMIN",   "LONSEC",     "LONSEC10",   "LATDEG",    "LATMIN",   "LATSEC", "LATSEC10",
-    "LEVEL_R",  "DSNAME",     "DSTITLE",    "SWLATDEG",  "SWLONDEG", "FILEFORMAT", "ROW_R"};
+    "LEVEL_R",  "DSNAME",     "DSTITLE",    "SWLATDEG",  "SWLONDEG", "FILEFORMAT", "ROW_R",
+    "QUADKEY",  "QUADKEY_R"};
 
 const char* const kDefaultFormats[krDBMFilenameTokens::kNumTokens] = {
     "%d", "%d", "%d", "%s", "%d", "%d", "%d", "%d", "%d", "%d",
-    "%d", "%d", "%d", "%d", "%d", "%s", "%s", "%d", "%d", "%s", "%d"};
+    "%d", "%d", "%d", "%d", "%d", "%s", "%s", "%d", "%d", "%s", "%d", "%s", "%s"};
 
 bool inRange(int token)
 {
@@ -44,4 +45,9 @@ const char* krDBMFilenameTokens::getDefaultFormat(int token)
 bool krDBMFilenameTokens::isText(int token)
 {
     return inRange(token) && kDefaultFormats[token][1] == 's';
+}
+
+bool krDBMFilenameTokens::isCoordinate(int token)
+{
+    return (token >= kLonDeg && token <= kLatSec10) || token == kSwLatDeg || token == kSwLonDeg;
 }

@@ -31,6 +31,10 @@ public:
         // Appended after the original twenty, so every token keeps its
         // number: the row counted from the north edge of the level.
         kRowR,
+        // The tile's quadkey: as many digits as the level number, with the
+        // row (kQuadkey) or the row counted from the north edge (kQuadkeyR).
+        kQuadkey,
+        kQuadkeyR,
         kNumTokens
     };
 
@@ -46,6 +50,9 @@ public:
     static const char* getDefaultFormat(int token);
     // True for tokens whose value is a text, false for int tokens.
     static bool isText(int token);
+    // True for the tokens computed from the tile's position ("LONDEG" to
+    // "LATSEC10", "SWLATDEG", "SWLONDEG").
+    static bool isCoordinate(int token);
 
     krDBMFilenameTokens() = delete;
 };

@@ -7,7 +7,9 @@
 #include "krCoordSysAutoConfig.h"
 #include "krdbmdefs.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmnamereader.h"
 #include "krdbmpathroot.h"
+#include "krdbmtokenexpression.h"
 #include "lxCoordSys.h"
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
@@ -33,6 +35,15 @@ const char* const kAllocTag = "krdbm/src/lib/libkrdbm/krdbmgriddataset";
 // holds fewer than kTokenCapacity characters.
 const unsigned int kPathCapacity = 1024;
 const unsigned int kTokenCapacity = 100;
+
+// Token numbers of tokens with arithmetic start here.
+const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
+
+// The index of LEVEL, COL and ROW in the values a name is built from.
+int valueIndexOf(int token)
+{
+    return token == krDBMFilenameTokens::kLevel ? 0 : token == krDBMFilenameTokens::kCol ? 1 : 2;
+}
 
 // Levels for which 1 << level is an int.
 const int kMaxTexelShift = 30;
@@ -84,12 +95,6 @@ bool isLongitudeToken(int token)
 {
     return (token >= krDBMFilenameTokens::kLonDeg && token <= krDBMFilenameTokens::kLonSec10) ||
            token == krDBMFilenameTokens::kSwLonDeg;
-}
-
-bool isCoordinateToken(int token)
-{
-    return (token >= krDBMFilenameTokens::kLonDeg && token <= krDBMFilenameTokens::kLatSec10) ||
-           token == krDBMFilenameTokens::kSwLatDeg || token == krDBMFilenameTokens::kSwLonDeg;
 }
 
 // True when the value truncated toward zero is an int.
@@ -453,14 +458,17 @@ bool krDBMGridDataset::parsePattern(const char* pattern, unsigned int length)
             const char* close = nameStart < restLength
                 ? static_cast<const char*>(std::memchr(rest + nameStart, ')', restLength - nameStart))
                 : nullptr;
-            const int token = close
-                ? krDBMFilenameTokens::find(rest + nameStart, static_cast<std::size_t>(close - (rest + nameStart)))
-                : -1;
+            // A token's name, or else arithmetic on one ("COL/1000%1000").
+            const std::size_t nameLength = close ? static_cast<std::size_t>(close - (rest + nameStart)) : 0;
+            krDBMTokenExpression expression;
+            int token = close ? krDBMFilenameTokens::find(rest + nameStart, nameLength) : -1;
+            if (close && token < 0)
+                token = krDBMTokenExpression::parse(rest + nameStart, nameLength, expression);
             if (token < 0) {
                 position += 3;
                 continue;
             }
-            if (!addToken(token, rest, static_cast<unsigned int>(position), formatStart))
+            if (!addToken(token, expression, rest, static_cast<unsigned int>(position), formatStart))
                 return false;
             restLength -= static_cast<std::size_t>(close + 1 - rest);
             rest = close + 1;
@@ -478,10 +486,12 @@ bool krDBMGridDataset::parsePattern(const char* pattern, unsigned int length)
 
 // One recognised token: `segment` is the text since the previous token, up
 // to the token's '$'; `formatStart` the position of its last '%' or -1.
-bool krDBMGridDataset::addToken(int token, const char* segment, unsigned int segmentLength,
-                                int formatStart)
+bool krDBMGridDataset::addToken(int token, const krDBMTokenExpression& expression, const char* segment,
+                                unsigned int segmentLength, int formatStart)
 {
-    const char* format = krDBMFilenameTokens::getDefaultFormat(token);
+    // Arithmetic takes the format of the token it computes from.
+    const int valueToken = krDBMTokenExpression::valueTokenOf(token);
+    const char* format = krDBMFilenameTokens::getDefaultFormat(valueToken);
     std::size_t formatLength = std::strlen(format);
     std::size_t literalLength = segmentLength;
     if (segmentLength > 0 && formatStart >= 0) {
@@ -498,8 +508,9 @@ bool krDBMGridDataset::addToken(int token, const char* segment, unsigned int seg
         return false;
     if (!append(m_tokenEnums, token))
         return false;
-    const krDBMTokenFormat compiled =
-        krDBMTokenFormat::compile(m_formatStrs.back(), krDBMFilenameTokens::isText(token));
+    krDBMTokenFormat compiled =
+        krDBMTokenFormat::compile(m_formatStrs.back(), krDBMFilenameTokens::isText(valueToken));
+    compiled.setExpression(expression);
     return append(m_compiledFormats, compiled);
 }
 
@@ -540,7 +551,12 @@ krDBMGridDataset::PatternStep krDBMGridDataset::makeStep(const char* literal, in
                           token == krDBMFilenameTokens::kRow;
     if (intToken && compiled.isFastInt()) {
         step.kind = kIntStep;
-        step.valueIndex = token == krDBMFilenameTokens::kLevel ? 0 : token == krDBMFilenameTokens::kCol ? 1 : 2;
+        step.valueIndex = valueIndexOf(token);
+    } else if (compiled.isFastInt() && (token == kArithmetic + krDBMFilenameTokens::kLevel ||
+                                        token == kArithmetic + krDBMFilenameTokens::kCol ||
+                                        token == kArithmetic + krDBMFilenameTokens::kRow)) {
+        step.kind = kIntArithmeticStep;
+        step.valueIndex = valueIndexOf(krDBMTokenExpression::valueTokenOf(token));
     } else if (token == krDBMFilenameTokens::kRowR && compiled.isFastInt()) {
         step.kind = kNorthRowStep;
     } else if (token == krDBMFilenameTokens::kFileFormat && compiled.isFastText()) {
@@ -582,7 +598,8 @@ void krDBMGridDataset::compileSteps()
         append(m_steps, step);
         // A token's text has fewer than kTokenCapacity characters.
         std::size_t tokenLength = kTokenCapacity - 1;
-        if ((step.kind == kIntStep || step.kind == kNorthRowStep) && step.compiled.maxFastIntLength() < tokenLength)
+        if ((step.kind == kIntStep || step.kind == kIntArithmeticStep || step.kind == kNorthRowStep) &&
+            step.compiled.maxFastIntLength() < tokenLength)
             tokenLength = step.compiled.maxFastIntLength();
         if (step.kind == kNorthRowStep && tokenLength < 2)
             tokenLength = 2;  // "**"
@@ -771,6 +788,100 @@ int krDBMGridDataset::getCandidatePath(int level, int col, int row, int index, c
     return KR_FAILURE;
 }
 
+bool krDBMGridDataset::namePattern(krDBMNamePattern& pattern)
+{
+    if (m_parsedStrs.empty())
+        ParseNameFormat();
+    const std::size_t numTokens = m_tokenEnums.size();
+    if (m_parsedStrs.empty() || m_formatStrs.size() != numTokens || m_compiledFormats.size() != numTokens)
+        return false;
+    pattern.pieces = &m_parsedStrs[0];
+    pattern.numPieces = m_parsedStrs.size();
+    pattern.formats = numTokens > 0 ? &m_formatStrs[0] : nullptr;
+    pattern.tokens = numTokens > 0 ? &m_tokenEnums[0] : nullptr;
+    pattern.compiled = numTokens > 0 ? &m_compiledFormats[0] : nullptr;
+    pattern.numTokens = numTokens;
+    return true;
+}
+
+bool krDBMGridDataset::isFilenamePatternInvertible()
+{
+    krDBMNamePattern pattern;
+    if (!m_levelList || !m_lxGridDataset || !getLxDataset() || !namePattern(pattern))
+        return false;
+    int maxRows = 0;
+    int maxColumns = 0;
+    getMaxDimensions(&maxRows, &maxColumns);
+    return krDBMNameReader::isInvertible(pattern, getNumLevels(), maxRows, maxColumns);
+}
+
+int krDBMGridDataset::getTileAddress(const char* name, int* level, int* col, int* row, int* result)
+{
+    // The grid as the reader asks about it; names are built as getFilename
+    // builds them.
+    struct ReaderGrid {
+        static krDBMGridDataset& of(void* context) { return *static_cast<krDBMGridDataset*>(context); }
+        static bool levelDimensions(void* context, int level, int& rows, int& columns)
+        {
+            return of(context).getLevelDimensions(level, &rows, &columns) == 1;
+        }
+        static const char* levelName(void* context, int entry)
+        {
+            const lxLevelList* levels = of(context).m_levelList;
+            const lxLevel* record = entry < levels->getNumLevels() ? levels->getLevel(entry) : nullptr;
+            return record ? record->getName() : nullptr;
+        }
+        static const char* tokenText(void* context, int token)
+        {
+            krDBMGridDataset& dataset = of(context);
+            if (token == krDBMFilenameTokens::kDsName)
+                return dataset.getDatasetName();
+            if (token == krDBMFilenameTokens::kDsTitle)
+                return dataset.getDatasetTitle();
+            return dataset.m_lxGridDataset->fileFormat().c_pstr();
+        }
+        static std::size_t buildName(void* context, int level, int col, int row, char* name)
+        {
+            return of(context).prepareName(level, col, row, name);
+        }
+    };
+
+    int ignored = 0;
+    int& why = result ? *result : ignored;
+    why = kAddressNoMatch;
+    if (!name || !level || !col || !row)
+        return KR_FAILURE;
+    why = kAddressNotConfigured;
+    krDBMNamePattern pattern;
+    if (!m_levelList || !m_lxGridDataset || !getLxDataset() || !namePattern(pattern))
+        return KR_FAILURE;
+    why = kAddressNotInvertible;
+    if (!isFilenamePatternInvertible())
+        return KR_FAILURE;
+
+    const krDBMNameReader::Grid grid = {this,
+                                         getFirstLevel(),
+                                         getNumLevels(),
+                                         &ReaderGrid::levelDimensions,
+                                         &ReaderGrid::levelName,
+                                         &ReaderGrid::tokenText,
+                                         &ReaderGrid::buildName};
+    switch (krDBMNameReader::read(pattern, grid, name, std::strlen(name), *level, *col, *row)) {
+    case krDBMNameReader::kFound:
+        why = kAddressFound;
+        return KR_SUCCESS;
+    case krDBMNameReader::kOutsideGrid:
+        why = kAddressOutsideGrid;
+        return KR_FAILURE;
+    case krDBMNameReader::kNotInvertible:
+        why = kAddressNotInvertible;
+        return KR_FAILURE;
+    default:
+        why = kAddressNoMatch;
+        return KR_FAILURE;
+    }
+}
+
 // What getFilename and getCandidatePath do before the directories: the
 // parse on first use, the checks, the transform on a change of level, and
 // the name.
@@ -839,6 +950,11 @@ inline std::size_t krDBMGridDataset::buildNameFromSteps(int level, int col, int 
         int written = 0;
         if (step.kind == kIntStep) {
             written = step.compiled.writeFastInt(step.format, intValues[step.valueIndex], p, kTokenCapacity);
+        } else if (step.kind == kIntArithmeticStep) {
+            const long long value = step.compiled.getExpression().apply(intValues[step.valueIndex]);
+            written = value >= INT_MIN && value <= INT_MAX
+                ? step.compiled.writeFastInt(step.format, static_cast<int>(value), p, kTokenCapacity)
+                : writeStars(p, kTokenCapacity);
         } else if (step.kind == kNorthRowStep) {
             // Read once per name, whatever the number of "ROW_R" steps.
             if (!northRowRead) {
@@ -963,6 +1079,7 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
     // The form was compiled for the token's kind.
     if (compiled.isText()) {
         const char* value = "";
+        char quadkey[krDBMTokenExpression::kMaxQuadkeyDigits + 1];
         if (token == krDBMFilenameTokens::kLevelName) {
             const long long entry = static_cast<long long>(level) - firstLevel;
             const lxLevel* levelRecord = entry >= 0 && entry < m_levelList->getNumLevels()
@@ -976,13 +1093,20 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
             value = getDatasetTitle();
         } else if (token == krDBMFilenameTokens::kFileFormat) {
             value = m_lxGridDataset->fileFormat().c_pstr();
+        } else if (token == krDBMFilenameTokens::kQuadkey || token == krDBMFilenameTokens::kQuadkeyR) {
+            long long quadRow = row;
+            if (token == krDBMFilenameTokens::kQuadkeyR && !northRow(level, row, quadRow))
+                return writeStars(out, outSize);
+            if (!krDBMTokenExpression::writeQuadkey(level, col, quadRow, quadkey))
+                return writeStars(out, outSize);
+            value = quadkey;
         }
         return compiled.writeText(format, value, out, outSize);
     }
 
     long long value = 0;
     bool known = true;
-    switch (token) {
+    switch (krDBMTokenExpression::valueTokenOf(token)) {
     case krDBMFilenameTokens::kLevel:
         value = level;
         break;
@@ -1003,9 +1127,11 @@ int krDBMGridDataset::writeToken(int token, const char* format, const krDBMToken
         known = northRow(level, row, value);
         break;
     default:
-        known = isCoordinateToken(token) && coordinateValue(token, col, row, value);
+        known = krDBMFilenameTokens::isCoordinate(token) && coordinateValue(token, col, row, value);
         break;
     }
+    if (known && token >= kArithmetic)
+        value = compiled.getExpression().apply(value);
     if (!known || value < INT_MIN || value > INT_MAX)
         return writeStars(out, outSize);
     return compiled.writeInt(format, static_cast<int>(value), out, outSize);

@@ -19,6 +19,7 @@ class lxCoordSys;
 class lxCoverage;
 class lxGridDataset;
 class lxLevelList;
+struct krDBMNamePattern;
 
 // A tiled, multi-level grid described by an lxGridDataset record.
 //
@@ -117,6 +118,13 @@ public:
     //     int): "**";
     //   - coordinate tokens without a coverage, or for coordinates that are
     //     not finite or whose degrees do not fit an int: "**".
+    //   - arithmetic ("COL/1000%1000", "ROW_R+1", see krDBMTokenExpression)
+    //     whose result does not fit an int, or on a "**" value: "**";
+    //   - "QUADKEY" / "QUADKEY_R" (as many digits 0 to 3 as the level
+    //     number, each the column's bit plus twice the row's, highest bit
+    //     first; "QUADKEY_R" with the row counted from the north edge) for a
+    //     level outside 0..30, or a column or row outside 0..2^level - 1:
+    //     "**".
     // "**" is written as it is, whatever the token's format.
     //
     // getFilename is getCandidatePath (below) with a status query per path.
@@ -160,6 +168,57 @@ public:
     // transform as getFilename does.
     int getCandidatePath(int level, int col, int row, int index, char* out, unsigned int outSize);
 
+    // Extension: the inverse of tile filename resolution.
+    //
+    // Why getTileAddress gave no tile (or kAddressFound when it did).
+    enum TileAddressResult {
+        kAddressFound = 0,
+        kAddressNotConfigured,  // no level list or record yet, or no pattern
+        kAddressNotInvertible,  // isFilenamePatternInvertible() is false
+        kAddressNoMatch,        // the pattern builds no such name (or a
+                                // null argument)
+        kAddressOutsideGrid     // the name is that of an address outside
+                                // the grid (the address is written)
+    };
+    //
+    // The tile (level, col, row) whose name (the pattern expanded, before
+    // any directory) is `name`. KR_SUCCESS with the address written when
+    // the name is that of a tile of the grid: a level of the record and a
+    // column and row inside it. KR_FAILURE otherwise; for a name that is
+    // that of an address outside the grid the address is written all the
+    // same. `result`, when not null, receives the TileAddressResult.
+    //
+    // The name is compared as getCandidatePath writes it: "\" and "/" are
+    // one character. A token written "**" (no value: a quadkey of a level
+    // that is not 2^level by 2^level tiles, arithmetic beyond the int range)
+    // is not read back. A name is accepted only when the name built for its
+    // address is that name, character for character: "007" is refused where
+    // the format is %d, as is "7" where it is %03d, so name -> address ->
+    // name is the identity for every name accepted. When two addresses
+    // build one name (tokens that run together), the first one found is
+    // given.
+    //
+    // No allocation (apart from the one-time parse, as getFilename), no
+    // file-system access, no notice; the work is bounded (at most 20000
+    // token values tried, names of fewer than 1024 characters, patterns of
+    // at most 64 tokens). Sets the level's transform as getCandidatePath
+    // does, since it builds the names it compares.
+    int getTileAddress(const char* name, int* level, int* col, int* row, int* result = nullptr);
+
+    // True when names can be read back by getTileAddress: the dataset is
+    // configured, and the pattern has at most 64 tokens, no coordinate token
+    // ("LONDEG" ... "LATSEC10", "SWLATDEG", "SWLONDEG", which need the tile's
+    // position), and tokens that fix the level ("LEVEL", "LEVEL_R",
+    // "LEVELNAME", "NUMTEXELSX", "NUMTEXELSY", a quadkey; none needed for a
+    // grid of one level), the column ("COL", a quadkey; none when no level
+    // has more than one column) and the row ("ROW", "ROW_R", a quadkey;
+    // likewise). Arithmetic with an offset only fixes its value; division
+    // and remainder fix it when their groups of digits join up, as
+    // "COL/1000000", "COL/1000%1000" and "COL%1000" do. Literal text,
+    // "DSNAME", "DSTITLE" and "FILEFORMAT" are read as the texts they are.
+    // Parses the pattern when it has not been parsed yet; otherwise cheap.
+    bool isFilenamePatternInvertible();
+
 protected:
     krDBMGridDataset();
 
@@ -169,7 +228,13 @@ protected:
     lxGridDataset* getLxGridDataset() const;
 
     // Splits the pattern into literal pieces (null marks a token's place),
-    // token formats and token numbers. False for an empty pattern, without a
+    // token formats and token numbers. The token numbers are those of the
+    // token table (krDBMFilenameTokens: 0 to 19, then "ROW_R" 20, "QUADKEY"
+    // 21, "QUADKEY_R" 22); a token with arithmetic ("$(COL/1000%1000)") has
+    // 100 + the number of the token it computes from (104 for "COL"; 100
+    // LEVEL, 105 ROW, 114 LEVEL_R, 120 ROW_R) and that token's default
+    // format; its arithmetic is in the pattern's text between the
+    // parentheses. False for an empty pattern, without a
     // record, or when memory runs out; the lists are then empty.
     //
     // Each format is checked here (see krDBMTokenFormat): one that does not
@@ -193,6 +258,7 @@ private:
     // steps go whenever they go.
     enum StepKind {
         kIntStep,         // LEVEL, COL or ROW with a form written without snprintf
+        kIntArithmeticStep,  // as kIntStep, with arithmetic on the value
         kNorthRowStep,    // ROW_R with a form written without snprintf
         kFileFormatStep,  // FILEFORMAT with a form written without snprintf
         kTokenStep,       // any other token, through writeToken
@@ -209,7 +275,7 @@ private:
         char shortText[kShortLiteral];
         StepKind kind;
         int token;
-        int valueIndex;  // kIntStep: 0 level, 1 column, 2 row
+        int valueIndex;  // kIntStep, kIntArithmeticStep: 0 level, 1 column, 2 row
         const char* format;
         krDBMTokenFormat compiled;
     };
@@ -238,8 +304,12 @@ private:
                                       std::size_t headLength, const char* dirTail, std::size_t tailLength,
                                       const char* name, std::size_t nameLength);
 
+    // The parsed lists as the name reader reads them, parsed first when they
+    // are empty; false when there are none or they do not agree.
+    KRDBM_NO_EXPORT bool namePattern(krDBMNamePattern& pattern);
     bool parsePattern(const char* pattern, unsigned int length);
-    bool addToken(int token, const char* segment, unsigned int segmentLength, int formatStart);
+    bool addToken(int token, const krDBMTokenExpression& expression, const char* segment,
+                  unsigned int segmentLength, int formatStart);
     bool copyPatternFrom(const krDBMGridDataset& other);
     // Builds m_steps from the parsed lists; leaves it empty when they do not
     // agree, memory runs out or the longest name the pattern can give might

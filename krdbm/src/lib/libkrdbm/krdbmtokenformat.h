@@ -1,6 +1,8 @@
 #ifndef KRDBM_TOKENFORMAT_H
 #define KRDBM_TOKENFORMAT_H
 
+#include "krdbmtokenexpression.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -23,6 +25,10 @@
 // fitting format goes to snprintf with exactly one argument of its type.
 // The formats are kept as offsets into the format text, so a compiled form
 // stays valid for an equal copy of that text.
+//
+// A form also carries the arithmetic of its token (krDBMTokenExpression;
+// none for a plain token), compiled with the pattern, so that one entry of
+// the compiled list holds all that writing a token's value needs.
 class krDBMTokenFormat {
 public:
     enum Kind {
@@ -42,6 +48,8 @@ public:
     static krDBMTokenFormat compile(const char* format, bool isText);
 
     Kind getKind() const { return m_kind; }
+    const krDBMTokenExpression& getExpression() const { return m_expression; }
+    void setExpression(const krDBMTokenExpression& expression) { m_expression = expression; }
     bool isText() const { return m_isText; }
     int getWidth() const { return m_width; }
     bool getZeroPad() const { return m_zeroPad; }
@@ -175,6 +183,7 @@ private:
     unsigned int m_literalOffset;
     // Characters the literal text writes ("%%" counts as one).
     unsigned int m_literalLength;
+    krDBMTokenExpression m_expression;
 };
 
 #endif
