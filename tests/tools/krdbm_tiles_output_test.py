@@ -555,6 +555,84 @@ class NumberOptions(unittest.TestCase):
                     self.assertRegex(result.err, refused[option] % re.escape(text), result)
 
 
+class CommandLineWords(unittest.TestCase):
+    """Help and usage errors in the program's own words: value names, whole
+    command names, 80 columns, "did you mean", and only the spellings the
+    help shows."""
+
+    COMMANDS = ("info", "resolve", "check", "import-tms", "help")
+
+    def test_help_pages(self):
+        usages = {
+            None: "Usage: krdbm-tiles [OPTIONS] COMMAND\n",
+            "info": "Usage: krdbm-tiles info [OPTIONS] RECORD\n",
+            "resolve": "Usage: krdbm-tiles resolve [OPTIONS] RECORD LEVEL COL ROW\n",
+            "check": "Usage: krdbm-tiles check [OPTIONS] RECORD\n",
+            "import-tms": "Usage: krdbm-tiles import-tms [OPTIONS] DOCUMENT\n",
+            "help": "Usage: krdbm-tiles help [OPTIONS] [COMMAND]\n",
+        }
+        for command, usage in usages.items():
+            for args in ((["--help"], ["help"]) if command is None else
+                         ([command, "--help"], ["help", command])):
+                with self.subTest(args=args):
+                    result = run(*args)
+                    self.assertEqual((result.code, result.err), (0, ""), result)
+                    self.assertIn(usage, result.out)
+                    for line in result.out.splitlines():
+                        self.assertLessEqual(len(line), 80, line)
+                    # The argument library's own words.
+                    for word in ("TEXT", "INT", "ENUM", "REQUIRED", "Excludes", "Subcommand", "Positionals",
+                                 "->", "Print this help"):
+                        self.assertNotIn(word, result.out)
+        check = run("check", "--help").out
+        for line in ("  --method list|stat ", "  --jobs N ", "  --levels A-B ", "  --dataset NAME ",
+                     "  --svg OUT ", "  --within X0,Y0,X1,Y1 ", "  RECORD "):
+            self.assertIn(line, check)
+        self.assertIn("  --module LIBRARY ", run("--help").out)
+
+    def test_refused(self):
+        example = OPTIONS.example
+        see_check = " (see krdbm-tiles help check)\n"
+        # args, the one line on stderr after "krdbm-tiles: "
+        cases = [
+            (["check", example, "--method", "1"], '--method: "1" is not list or stat' + see_check),
+            (["check", example, "--method", "List"], '--method: "List" is not list or stat' + see_check),
+            (["check", example, "--level", "2"],
+             'unknown option "--level" of check; did you mean "--levels"?' + see_check),
+            (["check", example, "--jsno"], 'unknown option "--jsno" of check; did you mean "--json"?' + see_check),
+            (["check", example, "--verbos"],
+             'unknown option "--verbos" of check; did you mean "--verbose"?' + see_check),
+            (["info", example, "--levels", "2"],
+             'unknown option "--levels" of info; it is an option of check (see krdbm-tiles help info)\n'),
+            (["check", example, "-x"], 'unknown option "-x" of check' + see_check),
+            (["check", example, "extra"], 'unexpected argument "extra"' + see_check),
+            (["chek", example], 'unknown command "chek" (the commands are info, resolve, check, import-tms, '
+                                'help); did you mean "check"?\n'),
+            (["help", "resolv"], 'unknown command "resolv" (the commands are info, resolve, check, import-tms, '
+                                 'help); did you mean "resolve"?\n'),
+            (["check"], "check needs RECORD" + see_check),
+            (["resolve", example, "2"], "resolve needs COL ROW (see krdbm-tiles help resolve)\n"),
+            (["check", example, "--jobs"], "--jobs needs a value (N)" + see_check),
+            (["check", example, "--json=false"], "--json takes no value" + see_check),
+            (["check", example, "--json=true"], "--json takes no value" + see_check),
+            (["-q", "-v", "info", example],
+             "--verbose and --quiet cannot be given together (see krdbm-tiles help info)\n"),
+            (["resolve", example, "a", "1", "2"], 'LEVEL: "a" is not a whole number from -2147483648 to '
+                                                  '2147483647 (decimal digits) (see krdbm-tiles help resolve)\n'),
+            ([], "a command is required (the commands are info, resolve, check, import-tms, help) "
+                 "(see krdbm-tiles help)\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.code, 2, result)
+                self.assertEqual(result.out, "", result)
+                self.assertEqual(result.err, "krdbm-tiles: " + message, result)
+        for method in ("list", "stat"):
+            with self.subTest(method=method):
+                self.assertEqual(run("check", example, "--method", method).code, 1)
+
+
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
     """Runs the program with stderr on a pseudo-terminal; returns the code
     and what the terminal received."""

@@ -3,17 +3,18 @@
 // configures the datasets and resolves their tiles.
 #include "CheckCommand.h"
 #include "CommandLineHelp.h"
+#include "CommandLineValues.h"
 #include "Console.h"
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
 #include "NoticePrinter.h"
-#include "NumberSyntax.h"
 #include "ProgressBar.h"
 #include "ResolveCommand.h"
 #include "StandardOutput.h"
 #include "TileSession.h"
 #include "TilesError.h"
+#include "UsageError.h"
 #include "zuNotify.h"
 
 #include <CLI/CLI.hpp>
@@ -21,9 +22,10 @@
 #include <climits>
 #include <exception>
 #include <iostream>
-#include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,29 +62,10 @@ void addStrict(CLI::App& command, Arguments& arguments)
                      "treat the pattern and dataset findings as errors: exit code 2 when there are any");
 }
 
-// An option or argument that takes a whole number, read by the one number
-// syntax of the program.
-CLI::Option* addInteger(CLI::App& command, const std::string& name, int& value, long long min, long long max,
-                        const std::string& description)
+void addRecordAndDataset(CLI::App& command, Arguments& arguments)
 {
-    return command
-        .add_option_function<std::string>(
-            name,
-            [&value, name, min, max](const std::string& text) {
-                long long parsed = 0;
-                if (!tiles::NumberSyntax::parseInteger(text, min, max, &parsed))
-                    throw CLI::ValidationError(name, "\"" + text + "\" is not " +
-                                                          tiles::NumberSyntax::integerRule(min, max));
-                value = static_cast<int>(parsed);
-            },
-            description)
-        ->type_name("INT");
-}
-
-void addFileAndDataset(CLI::App& command, Arguments& arguments)
-{
-    command.add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
-    command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name");
+    command.add_option("RECORD", arguments.file, "the record file (JSON) describing the database")->required();
+    command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name")->type_name("NAME");
 }
 
 int runCommand(const CLI::App& info, const CLI::App& resolve, Arguments& arguments)
@@ -103,7 +86,10 @@ int runChecked(int argc, char** argv)
     CLI::App app("Shows how the krdbm module configures a tile database described by a record file, "
                  "resolves its tiles and finds the missing ones.",
                  "krdbm-tiles");
-    app.set_version_flag("--version", std::string("krdbm-tiles ") + KRDBM_TILES_VERSION);
+    // Set before the commands are added: they take the program's.
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", std::string("krdbm-tiles ") + KRDBM_TILES_VERSION,
+                         "show the program's name and version and exit");
     app.require_subcommand(1);
     app.fallthrough();
     // A record file's path may begin with "/", also on Windows.
@@ -112,49 +98,60 @@ int runChecked(int argc, char** argv)
     Arguments arguments;
     arguments.check.jobs = hardwareThreads();
     CLI::Option* verbose = app.add_flag("-v,--verbose", arguments.verbose,
-                                        "also show the module's progress and \"not found\" notices");
-    app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices")->excludes(verbose);
-    app.add_option("--module", arguments.modulePath, "the module library to load")->capture_default_str();
+                                        "also show the module's progress and \"not found\" notices (not with -q)");
+    app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices (not with -v)")->excludes(verbose);
+    app.add_option("--module", arguments.modulePath,
+                   "the module library to load (default: " + arguments.modulePath + ")")
+        ->type_name("LIBRARY");
     app.add_flag("--no-progress", arguments.noProgress, "draw no progress line (also off with -q, TERM=dumb or "
                                                         "when stderr is not a terminal)");
 
     CLI::App* info = app.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
                                                 "configuration and root path after the overlap correction");
-    info->add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
+    info->add_option("RECORD", arguments.file, "the record file (JSON) describing the database")->required();
     addStrict(*info, arguments);
     info->add_flag("--json", arguments.json, "print the report as JSON");
 
     CLI::App* resolve = app.add_subcommand("resolve", "the path of one tile's file, or every path tried");
-    addFileAndDataset(*resolve, arguments);
-    addInteger(*resolve, "LEVEL", arguments.tile.level, INT_MIN, INT_MAX, "the tile's level")->required();
-    addInteger(*resolve, "COL", arguments.tile.column, INT_MIN, INT_MAX, "the tile's column")->required();
-    addInteger(*resolve, "ROW", arguments.tile.row, INT_MIN, INT_MAX, "the tile's row")->required();
+    addRecordAndDataset(*resolve, arguments);
+    using tiles::CommandLineValues;
+    CommandLineValues::addInteger(*resolve, "LEVEL", "LEVEL", arguments.tile.level, INT_MIN, INT_MAX,
+                                  "the tile's level")
+        ->required();
+    CommandLineValues::addInteger(*resolve, "COL", "COL", arguments.tile.column, INT_MIN, INT_MAX,
+                                  "the tile's column")
+        ->required();
+    CommandLineValues::addInteger(*resolve, "ROW", "ROW", arguments.tile.row, INT_MIN, INT_MAX, "the tile's row")
+        ->required();
     resolve->add_flag("--json", arguments.json, "print the result as JSON");
 
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
-    addFileAndDataset(*check, arguments);
-    check->add_option("--levels", arguments.check.levels, "the levels to check, A-B or A (default: all)");
-    addInteger(*check, "--jobs", arguments.check.jobs, 1, 256,
-               "threads to check in, 1 to 256 (default: the hardware threads)")
-        ->default_str(std::to_string(arguments.check.jobs));
-    check->add_option("--method", arguments.check.method,
-                      "list: read each directory once (the default); stat: one status query per path")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, tiles::CheckMethod>{{"list", tiles::CheckMethod::kList},
-                                                      {"stat", tiles::CheckMethod::kStat}}));
+    addRecordAndDataset(*check, arguments);
+    check->add_option("--levels", arguments.check.levels, "the levels to check: A to B, or A alone (default: all)")
+        ->type_name("A-B");
+    CommandLineValues::addInteger(*check, "--jobs", "N", arguments.check.jobs, 1, 256,
+                                  "threads to check in, 1 to 256 (default: the hardware threads, here " +
+                                      std::to_string(arguments.check.jobs) + ")");
+    CommandLineValues::addChoice(*check, "--method",
+                                 std::vector<std::pair<std::string, tiles::CheckMethod>>{
+                                     {"list", tiles::CheckMethod::kList}, {"stat", tiles::CheckMethod::kStat}},
+                                 arguments.check.method,
+                                 "list: read each directory once (the default); stat: one status query per path");
     check->add_flag("--json", arguments.check.json, "print the report as JSON");
     check->add_option_function<std::string>(
         "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
-        "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)");
+        "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)")
+        ->type_name("OUT");
     addStrict(*check, arguments);
     check->add_option("--within", arguments.check.within,
-                      "X0,Y0,X1,Y1: check only the tiles that meet this area (grid units), instead of the "
-                      "record's dataExtent");
+                      "check only the tiles that meet this area (grid units), instead of the record's dataExtent")
+        ->type_name("X0,Y0,X1,Y1");
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
                                                            "tilemapresource.xml another tiler wrote beside it, if "
                                                            "the record loads and the module configures it");
-    importTms->add_option("FILE", arguments.file, "the tile map resource document (tilemapresource.xml)")->required();
+    importTms->add_option("DOCUMENT", arguments.file, "the tile map resource document (tilemapresource.xml)")
+        ->required();
 
     CLI::App* help = app.add_subcommand("help", "the help of the program or of one command");
     help->add_option("COMMAND", arguments.helpTopic, "the command to explain");
@@ -165,10 +162,19 @@ int runChecked(int argc, char** argv)
         tiles::Console::message(tiles::CommandLineHelp::unknownCommandText(app, unknown));
         return tiles::kExitError;
     }
+    const std::string flagValue = tiles::UsageError::flagWithValue(app, argc, argv);
+    if (!flagValue.empty()) {
+        tiles::Console::message(flagValue);
+        return tiles::kExitError;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
+        // --help and --version end the parse too.
+        if (error.get_exit_code() == 0)
+            return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
+        tiles::Console::message(tiles::UsageError::text(app, error, argc, argv));
+        return tiles::kExitError;
     }
     tiles::ProgressBar::setAllowed(!arguments.quiet && !arguments.noProgress);
 

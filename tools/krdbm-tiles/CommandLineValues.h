@@ -1,0 +1,59 @@
+#ifndef KRDBM_TILES_COMMANDLINEVALUES_H
+#define KRDBM_TILES_COMMANDLINEVALUES_H
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tiles {
+
+// Options and arguments whose values the program reads itself, so that only
+// the spellings its help and manual give are taken and a refused value is
+// named with the form expected: `--jobs: "x" is not a whole number from 1
+// to 256 (decimal digits)`, `--method: "1" is not list or stat`.
+class CommandLineValues {
+public:
+    // A whole number from `min` to `max` by the one number syntax
+    // (NumberSyntax); `valueName` is what the help shows ("N", "LEVEL").
+    static CLI::Option* addInteger(CLI::App& command, const std::string& names, const std::string& valueName,
+                                   int& value, long long min, long long max, const std::string& description);
+
+    // One of `choices`' words, exactly as written; the help shows them as
+    // "list|stat".
+    template <typename T>
+    static CLI::Option* addChoice(CLI::App& command, const std::string& names,
+                                  const std::vector<std::pair<std::string, T>>& choices, T& value,
+                                  const std::string& description)
+    {
+        std::vector<std::string> words;
+        for (const auto& choice : choices)
+            words.push_back(choice.first);
+        const std::string name = errorName(names);
+        return command
+            .add_option_function<std::string>(
+                names,
+                [&value, choices, words, name](const std::string& text) {
+                    for (const auto& choice : choices) {
+                        if (choice.first == text) {
+                            value = choice.second;
+                            return;
+                        }
+                    }
+                    throw CLI::ValidationError(name, "\"" + text + "\" is not " + alternatives(words, " or "));
+                },
+                description)
+            ->type_name(alternatives(words, "|"));
+    }
+
+    // "a, b or c" (with `last` " or "), "a|b|c" (with "|").
+    static std::string alternatives(const std::vector<std::string>& words, const std::string& last);
+    // The name an option's messages use: its long name ("--jobs" of
+    // "-j,--jobs"), or an argument's.
+    static std::string errorName(const std::string& names);
+};
+
+}  // namespace tiles
+
+#endif
