@@ -585,7 +585,7 @@ class CommandLineWords(unittest.TestCase):
                                  "->", "Print this help"):
                         self.assertNotIn(word, result.out)
         check = run("check", "--help").out
-        for line in ("  --method list|stat ", "  --jobs N ", "  --levels A-B ", "  --dataset NAME ",
+        for line in ("  --method list|stat ", "  -j,--jobs N ", "  --levels A-B ", "  --dataset NAME ",
                      "  --svg OUT ", "  --within X0,Y0,X1,Y1 ", "  RECORD "):
             self.assertIn(line, check)
         self.assertIn("  --module LIBRARY ", run("--help").out)
@@ -631,6 +631,129 @@ class CommandLineWords(unittest.TestCase):
         for method in ("list", "stat"):
             with self.subTest(method=method):
                 self.assertEqual(run("check", example, "--method", method).code, 1)
+
+
+class Conventions(unittest.TestCase):
+    """"-" for standard input, -j, -q that hides every notice and counts
+    them, import-tms --output with a root path relative to the record."""
+
+    def run_input(self, args, data):
+        completed = subprocess.run(command(args), input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   cwd=OPTIONS.work_dir, timeout=300)
+        return Run(args, completed.returncode, completed.stdout.decode("utf-8", "replace"),
+                   completed.stderr.decode("utf-8", "replace"))
+
+    def test_standard_input(self):
+        with open(example_variant("stdin.json", '"title": "Terrain elevation"', '"title": "Terrain elevation"'),
+                  "rb") as record:
+            text = record.read()
+        # args, exit code, the same output as from the file
+        for args, code in ((["info", "-"], 0), (["check", "-"], 1), (["check", "--json", "-"], 1),
+                           (["resolve", "-", "2", "3", "1"], 0)):
+            with self.subTest(args=args):
+                result = self.run_input(args, text)
+                self.assertEqual((result.code, result.err), (code, ""), result)
+                from_file = run(*[work_path("stdin.json") if word == "-" else word for word in args])
+                expected = from_file.out.replace(work_path("stdin.json"), "-")
+                if "--json" in args:
+                    document = validate(self, result.out, "check")
+                    self.assertEqual(document["recordFile"], "-")
+                    self.assertEqual(result.out, expected.replace(json.dumps(work_path("stdin.json"))[1:-1], "-"))
+                else:
+                    self.assertEqual(result.out, expected, result)
+        # Bounded as a record file is: 1 MiB, one byte more refused without
+        # reading on.
+        padded = text.rstrip() + b" " * (1048576 - len(text.rstrip()))
+        self.assertEqual(self.run_input(["info", "-"], padded).code, 0)
+        for data, message in ((padded + b" ", "standard input: is more than 1048576 bytes long; a record file may "
+                                              "have at most 1048576 (1 MiB)"),
+                              (b"{", "standard input: invalid JSON: parse error at line 1, column 2"),
+                              (b"", "standard input: invalid JSON: ")):
+            with self.subTest(data=data[:20]):
+                result = self.run_input(["info", "-"], data)
+                self.assertEqual((result.code, result.out), (2, ""), result)
+                self.assertTrue(result.err.startswith("krdbm-tiles: " + message), result)
+
+    def test_jobs_short_option(self):
+        single = run("check", OPTIONS.example, "--jobs", "1")
+        for args in (["-j", "3"], ["-j3"], ["--jobs=3"]):
+            with self.subTest(args=args):
+                result = run("check", OPTIONS.example, *args)
+                self.assertEqual((result.code, result.out, result.err), (1, single.out, ""), result)
+        result = run("check", OPTIONS.example, "-j", "0")
+        self.assertEqual(result.code, 2, result)
+        self.assertIn('--jobs: "0" is not a whole number from 1 to 256', result.err)
+
+    def test_quiet_hides_and_counts(self):
+        # Two datasets: the second's directory does not exist, which the
+        # module reports with a notice when it configures it.
+        path = write_record_file("quiet.json", [("terrain", [(2, 1)], 0), ("nowhere", [(2, 1)], 0)])
+        with open(path) as text:
+            record = json.load(text)
+        record["datasets"][1]["rootPath"] = work_path("nowhere")
+        with open(path, "w") as out:
+            json.dump(record, out)
+        loud = run("check", path, "--dataset", "terrain")
+        self.assertEqual(loud.err.count("krdbm-tiles: error: "), 1, loud)
+        quiet = run("-q", "check", path, "--dataset", "terrain")
+        self.assertEqual(quiet.err, "", quiet)
+        self.assertTrue(quiet.out.endswith(" missing; 1 notice hidden (-q)\n"), quiet)
+        self.assertEqual(quiet.out.replace("; 1 notice hidden (-q)", ""), loud.out)
+        # A message that would send the user to the notices says they were
+        # hidden instead.
+        for args, stream, text in ((["check", path, "--dataset", "nowhere"], "err",
+                                    "krdbm-tiles: dataset nowhere is not configured (its notices were hidden by "
+                                    "-q)\n"),
+                                   (["info", path], "out", "  configured      no (its notices were hidden by -q)\n")):
+            with self.subTest(args=args):
+                result = run("-q", *args)
+                self.assertEqual(result.code, 2, result)
+                self.assertIn(text, getattr(result, stream), result)
+                self.assertNotIn("notices above", result.out + result.err)
+                self.assertNotIn("krdbm-tiles: error:", result.err)
+
+    def test_import_tms_output(self):
+        folder = work_path("tms")
+        shutil.rmtree(folder, ignore_errors=True)
+        for column in ("0", "1"):
+            os.makedirs(os.path.join(folder, "pyramid", "0", column))
+        os.makedirs(os.path.join(folder, "records", "deeper"))
+        with open(os.path.join(folder, "pyramid", "tilemapresource.xml"), "w") as document:
+            document.write('<TileMap><Title>t</Title><SRS>EPSG:4326</SRS>'
+                           '<BoundingBox minx="-180" miny="-90" maxx="180" maxy="90"/>'
+                           '<TileFormat width="256" height="256" extension="png"/>'
+                           '<TileSets profile="geodetic"><TileSet href="0" units-per-pixel="0.703125"/>'
+                           '</TileSets></TileMap>\n')
+        for column in ("0", "1"):
+            with open(os.path.join(folder, "pyramid", "0", column, "0.png"), "w") as tile:
+                tile.write("tile")
+        probe = run("import-tms", os.path.join(folder, "pyramid", "tilemapresource.xml"))
+        if "built without pugixml" in probe.err:
+            self.skipTest("this build has no import-tms")
+        self.assertEqual(probe.code, 0, probe)
+        self.assertTrue(os.path.isabs(json.loads(probe.out)["datasets"][0]["rootPath"]), probe.out)
+        # output, the root path written
+        for output, root in ((os.path.join(folder, "records", "deeper", "pyramid.json"), "../../pyramid"),
+                             (os.path.join(folder, "pyramid.json"), "pyramid"),
+                             (os.path.join(folder, "records", "..", "up.json"), "pyramid")):
+            with self.subTest(output=output):
+                result = run("import-tms", os.path.join(folder, "pyramid", "tilemapresource.xml"), "--output", output)
+                self.assertEqual((result.code, result.out, result.err), (0, "", ""), result)
+                with open(output) as written:
+                    self.assertEqual(json.load(written)["datasets"][0]["rootPath"], root)
+                self.assertEqual(leftovers(os.path.dirname(output)), [])
+                check = run("check", output)
+                self.assertEqual(check.code, 0, check)
+        # The record and the tiles move together.
+        moved = work_path("tms-moved")
+        shutil.rmtree(moved, ignore_errors=True)
+        shutil.move(folder, moved)
+        check = run("check", os.path.join(moved, "records", "deeper", "pyramid.json"))
+        self.assertEqual(check.code, 0, check)
+        # The report file rule: refused before the document is read.
+        result = run("import-tms", work_path("no-document.xml"), "--output", work_path("no", "record.json"))
+        self.assertEqual(result.code, 2, result)
+        self.assertIn("krdbm-tiles: --output %s: cannot create the file" % work_path("no", "record.json"), result.err)
 
 
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):

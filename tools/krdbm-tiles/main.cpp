@@ -5,6 +5,7 @@
 #include "CommandLineHelp.h"
 #include "CommandLineValues.h"
 #include "Console.h"
+#include "HiddenNotices.h"
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
@@ -30,10 +31,10 @@
 namespace {
 
 // Notice thresholds: by default warnings and above; -v adds the module's
-// progress (2) and "not found" (3) notices; -q keeps only fatal ones.
+// progress (2) and "not found" (3) notices. -q shows none, and counts the
+// ones shown by default.
 const int kDefaultThreshold = zuNotify::kWarning;
 const int kVerboseThreshold = zuNotify::kInfo;
-const int kQuietThreshold = zuNotify::kFatal;
 
 struct Arguments {
     bool verbose = false;
@@ -42,6 +43,7 @@ struct Arguments {
     std::string helpTopic;
     std::string modulePath = KRDBM_TILES_MODULE_NAME;
     std::string file;
+    std::string output = "-";  // import-tms --output
     std::string dataset;
     tiles::ResolveCommand::Tile tile{0, 0, 0};
     bool json = false;
@@ -99,7 +101,7 @@ int runChecked(int argc, char** argv)
     arguments.check.jobs = hardwareThreads();
     CLI::Option* verbose = app.add_flag("-v,--verbose", arguments.verbose,
                                         "also show the module's progress and \"not found\" notices (not with -q)");
-    app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices (not with -v)")->excludes(verbose);
+    app.add_flag("-q,--quiet", arguments.quiet, "no notices (the check's last line counts those hidden; not with -v)")->excludes(verbose);
     app.add_option("--module", arguments.modulePath,
                    "the module library to load (default: " + arguments.modulePath + ")")
         ->type_name("LIBRARY");
@@ -129,7 +131,7 @@ int runChecked(int argc, char** argv)
     addRecordAndDataset(*check, arguments);
     check->add_option("--levels", arguments.check.levels, "the levels to check: A to B, or A alone (default: all)")
         ->type_name("A-B");
-    CommandLineValues::addInteger(*check, "--jobs", "N", arguments.check.jobs, 1, 256,
+    CommandLineValues::addInteger(*check, "-j,--jobs", "N", arguments.check.jobs, 1, 256,
                                   "threads to check in, 1 to 256 (default: the hardware threads, here " +
                                       std::to_string(arguments.check.jobs) + ")");
     CommandLineValues::addChoice(*check, "--method",
@@ -152,6 +154,11 @@ int runChecked(int argc, char** argv)
                                                            "the record loads and the module configures it");
     importTms->add_option("DOCUMENT", arguments.file, "the tile map resource document (tilemapresource.xml)")
         ->required();
+    importTms
+        ->add_option("--output", arguments.output,
+                     "write the record into this file, with its root path relative to the file's folder, instead "
+                     "of on stdout")
+        ->type_name("FILE");
 
     CLI::App* help = app.add_subcommand("help", "the help of the program or of one command");
     help->add_option("COMMAND", arguments.helpTopic, "the command to explain");
@@ -179,15 +186,16 @@ int runChecked(int argc, char** argv)
     tiles::ProgressBar::setAllowed(!arguments.quiet && !arguments.noProgress);
 
     const tiles::NoticePrinter notices;
-    zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
-                                             : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
+    zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold : kDefaultThreshold);
+    tiles::HiddenNotices::setHiding(arguments.quiet);
     try {
         if (*help) {
             tiles::CommandLineHelp::help(app, arguments.helpTopic, std::cout);
             return tiles::kExitComplete;
         }
-        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, std::cout)
-                          : runCommand(*info, *resolve, arguments);
+        if (*importTms)
+            return tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, arguments.output, std::cout);
+        return runCommand(*info, *resolve, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
         tiles::Console::message(error.what());

@@ -18,11 +18,15 @@ _krdbm_tiles()
             _filedir svg
             return
             ;;
+        --output)
+            _filedir json
+            return
+            ;;
         --method)
             COMPREPLY=($(compgen -W "list stat" -- "$cur"))
             return
             ;;
-        --dataset | --levels | --jobs | --within)
+        --dataset | --levels | -j | --jobs | --within)
             return
             ;;
     esac
@@ -33,7 +37,7 @@ _krdbm_tiles()
     local i command="" arguments=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --dataset | --levels | --jobs | --within | --method) ((i++)) ;;
+            --module | --svg | --output | --dataset | --levels | -j | --jobs | --within | --method) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -57,8 +61,8 @@ _krdbm_tiles()
             ;;
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels --jobs --method --json --svg --strict --within" ;;
-        import-tms) options="-h --help" ;;
+        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --strict --within" ;;
+        import-tms) options="-h --help --output" ;;
         help)
             # The command to explain.
             if [[ $cur != -* ]] && ((arguments == 0)); then
