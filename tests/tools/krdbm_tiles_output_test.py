@@ -756,6 +756,64 @@ class Conventions(unittest.TestCase):
         self.assertIn("krdbm-tiles: --output %s: cannot create the file" % work_path("no", "record.json"), result.err)
 
 
+class WithinLonLat(unittest.TestCase):
+    """--within in degrees, converted into the grid's units by the grid's
+    coordinate system: the same tiles as the area given in metres."""
+
+    EDGE = 20037508.342789244  # Web Mercator's x at 180 degrees
+
+    def mercator_record(self):
+        path = write_record_file("mercator.json", [("mercator", [(1, 1), (2, 2), (4, 4), (8, 8)], 0)])
+        with open(path) as text:
+            record = json.load(text)
+        record["datasets"][0]["coordSys"] = "EPSG:3857"
+        record["datasets"][0]["coverage"] = {"origin": [-self.EDGE, -self.EDGE], "extent": [2 * self.EDGE] * 2,
+                                             "coordSys": "EPSG:3857"}
+        with open(path, "w") as out:
+            json.dump(record, out)
+        return path
+
+    def levels(self, result):
+        document = validate(self, result.out, "check")
+        return [(level["level"], level["outside"], level["missing"]) for level in document["datasets"][0]["levels"]]
+
+    def test_same_tiles_as_in_grid_units(self):
+        record = self.mercator_record()
+        # degrees, the same area in metres
+        cases = [
+            ("0,0,90,60", "0,0,%r,8399737.889818357" % (self.EDGE / 2)),
+            ("-180,-85,180,85", "%r,-19971868.880408563,%r,19971868.880408563" % (-self.EDGE, self.EDGE)),
+            ("10,45,10.5,45.5", "1113194.9079327357,5621521.486192066,1168854.6533293726,5700582.811218497"),
+        ]
+        for degrees, metres in cases:
+            with self.subTest(degrees=degrees):
+                converted = run("check", "--json", record, "--within-lonlat", "--within=" + degrees)
+                given = run("check", "--json", record, "--within=" + metres)
+                self.assertEqual((converted.code, converted.err), (1, ""), converted)
+                self.assertEqual(self.levels(converted), self.levels(given))
+        # On a geographic grid degrees are the grid's units.
+        example = [run("check", "--json", OPTIONS.example, *args)
+                   for args in (["--within-lonlat", "--within=-10,-10,10,10"], ["--within=-10,-10,10,10"])]
+        self.assertEqual(self.levels(example[0]), self.levels(example[1]))
+
+    def test_refused(self):
+        record = self.mercator_record()
+        plain = write_record_file("plain.json", [("plain", [(2, 1)], 0)])
+        # args, the message after "krdbm-tiles: "
+        cases = [
+            ([record, "--within-lonlat", "--within=0,0,10,90"], "--within-lonlat: (10, 90) has no place in the grid "
+                                                                 "of dataset mercator\n"),
+            ([plain, "--within-lonlat", "--within=0,0,10,10"], "--within-lonlat: dataset plain has no grid "
+                                                                "coordinate system to convert degrees into\n"),
+            ([record, "--within-lonlat"], "--within-lonlat needs --within (see krdbm-tiles help check)\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run("check", *args)
+                self.assertEqual((result.code, result.out), (2, ""), result)
+                self.assertEqual(result.err, "krdbm-tiles: " + message)
+
+
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
     """Runs the program with stderr on a pseudo-terminal; returns the code
     and what the terminal received."""

@@ -4,6 +4,7 @@
 #include "CheckedArea.h"
 #include "Console.h"
 #include "DataArea.h"
+#include "GeodeticArea.h"
 #include "HostGridDataset.h"
 #include "JsonReport.h"
 #include "LevelRange.h"
@@ -96,12 +97,15 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         if (!unusable.empty())
             throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
         DatasetCheck check = planDataset(dataset, range);
-        // The data area: --within for every dataset, else the record's own.
+        // The data area: --within for every dataset (with --within-lonlat
+        // in each grid's units), else the record's own.
         lxDataExtent extent{};
         const bool hasExtent = options.within.empty() && session.records().getDataExtent(index, &extent);
         const DataArea recorded =
             DataArea::fromOriginExtent(extent.originX, extent.originY, extent.extentX, extent.extentY);
-        const DataArea* area = !options.within.empty() ? &within : hasExtent ? &recorded : nullptr;
+        const DataArea converted =
+            options.withinLonLat ? GeodeticArea::toGrid(dataset, dataset.getDatasetName(), within) : within;
+        const DataArea* area = !options.within.empty() ? &converted : hasExtent ? &recorded : nullptr;
         CheckedArea::apply(dataset, area, options.within.empty() ? "dataExtent" : "--within", check);
         levelsHeld += (levelsHeld.empty() ? "" : ", ") + levelsText(dataset);
         if (check.levels.empty())

@@ -26,6 +26,7 @@ public:
         std::optional<std::string> svgPath;
         bool strict = false;  // findings make the exit code kExitError
         std::string within;   // "X0,Y0,X1,Y1": the data area; empty: the record's dataExtent
+        bool withinLonLat = false;  // `within` in degrees, converted into each grid's units
     };
 
     // kExitComplete when every tile was found, kExitMissing otherwise;

@@ -106,6 +106,20 @@ std::string valueProblem(const CLI::App& app, const CLI::App& command, int argc,
     return "";
 }
 
+// An option given without one it needs.
+std::string needed(const CLI::App& app)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() == 0)
+            continue;
+        for (const CLI::Option* other : option->get_needs()) {
+            if (other->count() == 0)
+                return option->get_name() + " needs " + other->get_name();
+        }
+    }
+    return "";
+}
+
 // Two options given that exclude each other.
 std::string excluded(const CLI::App& app)
 {
@@ -191,6 +205,8 @@ std::string UsageError::text(const CLI::App& app, const CLI::ParseError& error, 
         what = valueProblem(app, command, argc, argv);
     if (dynamic_cast<const CLI::ExcludesError*>(&error))
         what = excluded(app);
+    if (dynamic_cast<const CLI::RequiresError*>(&error))
+        what = needed(command);
     if (what.empty())
         what = error.what();
     return what + seeAlso(app, command);

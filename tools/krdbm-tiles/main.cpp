@@ -145,9 +145,15 @@ int runChecked(int argc, char** argv)
         "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)")
         ->type_name("OUT");
     addStrict(*check, arguments);
-    check->add_option("--within", arguments.check.within,
-                      "check only the tiles that meet this area (grid units), instead of the record's dataExtent")
-        ->type_name("X0,Y0,X1,Y1");
+    CLI::Option* within =
+        check
+            ->add_option("--within", arguments.check.within,
+                         "check only the tiles that meet this area (grid units), instead of the record's dataExtent")
+            ->type_name("X0,Y0,X1,Y1");
+    check
+        ->add_flag("--within-lonlat", arguments.check.withinLonLat,
+                   "--within is in degrees (longitude, latitude), converted into each grid's units")
+        ->needs(within);
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
                                                            "tilemapresource.xml another tiler wrote beside it, if "

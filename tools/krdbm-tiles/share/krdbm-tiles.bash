@@ -61,7 +61,7 @@ _krdbm_tiles()
             ;;
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --strict --within" ;;
+        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --strict --within --within-lonlat" ;;
         import-tms) options="-h --help --output" ;;
         help)
             # The command to explain.
