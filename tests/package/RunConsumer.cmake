@@ -32,6 +32,7 @@ cmake_minimum_required(VERSION 3.25)
 set(libraries krdbm zu krcore lx krcoordsys gx)
 set(package_files
   share/krdbm/schemas/check.schema.json
+  share/krdbm/schemas/check-list.schema.json
   share/krdbm/schemas/info.schema.json
   share/krdbm/schemas/resolve.schema.json
   lib/cmake/krdbm/krdbmConfig.cmake

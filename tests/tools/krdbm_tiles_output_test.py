@@ -814,6 +814,125 @@ class WithinLonLat(unittest.TestCase):
                 self.assertEqual(result.err, "krdbm-tiles: " + message)
 
 
+class TileLists(unittest.TestCase):
+    """check --list: one tile a line for scripts, as LEVEL COL ROW PATH,
+    the paths alone, NUL-terminated paths or JSON records."""
+
+    # The example's tiles of each kind (level, column, row).
+    MISSING = [(2, 5, 1), (2, 6, 1), (3, 3, 2), (3, 4, 2), (3, 11, 6)]
+    ORPHANS = [(3, column, row) for row in (2, 3) for column in (10, 11, 12, 13)]
+
+    def lines(self, *args):
+        result = run("check", OPTIONS.example, *args)
+        self.assertEqual(result.err, "", result)
+        return result, result.out.splitlines()
+
+    def test_kinds(self):
+        ordered = lambda tiles: sorted(tiles, key=lambda tile: (tile[0], tile[2], tile[1]))
+        # --list words, the tiles listed, in the order listed
+        cases = [
+            (["missing"], self.MISSING),
+            (["holes"], self.MISSING),  # every missing tile of the example is a hole
+            (["orphans"], ordered(self.ORPHANS)),
+            (["missing,orphans"], ordered(self.MISSING + self.ORPHANS)),
+            (["orphans", "holes"], ordered(self.MISSING + self.ORPHANS)),  # --list again
+            (["orphans,found"], None),  # every found tile, orphans among them once
+        ]
+        for words, tiles in cases:
+            with self.subTest(words=words):
+                args = []
+                for word in words:
+                    args += ["--list", word]
+                result, lines = self.lines(*args)
+                self.assertEqual(result.code, 1, result)
+                listed = []
+                for line in lines:
+                    match = re.match(r"^(\d+) (\d+) (\d+) (.*/L0(\d)/R0*(\d+)_C0*(\d+)\.dds)$", line)
+                    self.assertIsNotNone(match, line)
+                    level, column, row = int(match.group(1)), int(match.group(2)), int(match.group(3))
+                    self.assertEqual((level, row, column), tuple(int(match.group(i)) for i in (5, 6, 7)), line)
+                    self.assertTrue(os.path.isfile(match.group(4)) == (tiles is None or (level, column, row)
+                                                                       in self.ORPHANS), line)
+                    listed.append((level, column, row))
+                if tiles is None:
+                    self.assertEqual(len(listed), 165)
+                    self.assertEqual(len(set(listed)), 165)
+                else:
+                    self.assertEqual(listed, tiles)
+        result, lines = self.lines("--list", "missing", "--levels", "0-1")
+        self.assertEqual((result.code, lines), (0, []))
+
+    def test_forms(self):
+        found = [line.split(" ", 3) for line in self.lines("--list", "found")[1]]
+        # A found tile's path is where it was found: (3, 7, 7) is in the
+        # search directory.
+        self.assertEqual([path.replace("\\", "/")[-32:] for level, column, row, path in found
+                          if (level, column, row) == ("3", "7", "7")], ["/patches/terrain/L03/R07_C07.dds"])
+        paths = self.lines("--list", "found", "--paths")[1]
+        self.assertEqual(paths, [path for *_, path in found])
+        completed = subprocess.run(command(["check", OPTIONS.example, "--list", "found", "-0"]),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=OPTIONS.work_dir, timeout=300)
+        self.assertEqual(completed.returncode, 1)
+        self.assertTrue(completed.stdout.endswith(b"\0"))
+        self.assertEqual(completed.stdout.decode().split("\0")[:-1], paths)
+        # JSON Lines: one record a tile, each valid by its schema.
+        result, lines = self.lines("--list", "missing,orphans", "--json")
+        records = [validate(self, line, "check-list") for line in lines]
+        text = self.lines("--list", "missing,orphans")[1]
+        self.assertEqual([(r["level"], r["column"], r["row"], r["path"]) for r in records],
+                         [tuple(map(int, line.split(" ", 3)[:3])) + (line.split(" ", 3)[3],) for line in text])
+        self.assertEqual({r["category"] for r in records}, {"hole", "orphan"})
+        self.assertEqual({r["dataset"] for r in records}, {"terrain"})
+
+    @posix_only  # names with a newline are not Windows names
+    def test_odd_names(self):
+        record = write_record_file("odd.json", [("odd", [(1, 1)], 0)])
+        with open(record) as text:
+            document = json.load(text)
+        odd = work_path("odd\nname")
+        os.makedirs(odd, exist_ok=True)
+        document["datasets"][0]["rootPath"] = odd
+        with open(record, "w") as out:
+            json.dump(document, out)
+        result = run("check", record, "--list", "missing")
+        self.assertEqual(result.out.count("\n"), 1, result)
+        self.assertIn("odd\\u000aname/L00/R0_C0.dds\n", result.out)
+        completed = subprocess.run(command(["check", record, "--list", "missing", "-0"]), stdout=subprocess.PIPE,
+                                   cwd=OPTIONS.work_dir, timeout=60)
+        self.assertEqual(completed.stdout, (odd + "/L00/R0_C0.dds").encode() + b"\0")
+
+    @posix_only  # the same code on every platform; a million tiles are slow under Wine
+    def test_every_tile_of_a_large_level(self):
+        record = write_record_file("list-large.json", [("large", [(1024, 1024)], 0)])
+        completed = subprocess.run(command(["check", record, "--list", "missing", "--paths"]), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, cwd=OPTIONS.work_dir, timeout=300)
+        self.assertEqual(completed.returncode, 1, completed.stderr)
+        lines = completed.stdout.split(b"\n")
+        self.assertEqual(len(lines), 1024 * 1024 + 1)
+        self.assertTrue(lines[-2].endswith(b"/L00/R1023_C1023.dds"), lines[-2])
+
+    def test_refused(self):
+        example = OPTIONS.example
+        # args, the message after "krdbm-tiles: "
+        cases = [
+            (["--list", "strays"], '--list: "strays" is not missing, holes, orphans or found (see krdbm-tiles help '
+                                   'check)\n'),
+            (["--list", "missing,"], '--list: "" is not missing, holes, orphans or found (see krdbm-tiles help '
+                                     'check)\n'),
+            (["--paths"], "--paths needs --list (see krdbm-tiles help check)\n"),
+            (["-0"], "--null needs --list (see krdbm-tiles help check)\n"),
+            (["--list", "missing", "--json", "--paths"],
+             "--list --json writes JSON records; --paths and -0 are for the lines of text\n"),
+            (["--list", "missing", "--svg", "-"],
+             "--svg -: standard output already takes the list (--list); name a file for the picture\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run("check", example, *args)
+                self.assertEqual((result.code, result.out), (2, ""), result)
+                self.assertEqual(result.err, "krdbm-tiles: " + message)
+
+
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
     """Runs the program with stderr on a pseudo-terminal; returns the code
     and what the terminal received."""

@@ -76,7 +76,20 @@ std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
     auto svg = std::make_unique<ReportFile>("--svg", *options.svgPath, true);
     if (svg->toStandardOutput() && options.json)
         throw Error("--svg -: standard output already takes the JSON report (--json); name a file for the picture");
+    if (svg->toStandardOutput() && options.list)
+        throw Error("--svg -: standard output already takes the list (--list); name a file for the picture");
     return svg;
+}
+
+TileList::Form listForm(const CheckCommand::Options& options)
+{
+    if (options.json && (options.listPaths || options.listNul))
+        throw Error("--list --json writes JSON records; --paths and -0 are for the lines of text");
+    if (options.json)
+        return TileList::Form::kJsonLines;
+    if (options.listNul)
+        return TileList::Form::kNulPaths;
+    return options.listPaths ? TileList::Form::kPaths : TileList::Form::kLines;
 }
 
 }  // namespace
@@ -84,6 +97,7 @@ std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
 int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
 {
     const LevelRange range = options.levels.empty() ? LevelRange() : LevelRange::parse(options.levels);
+    const TileList::Form form = listForm(options);
     const DataArea within = options.within.empty() ? DataArea() : DataArea::parse(options.within);
     CheckReport report;
     report.recordFile = session.recordPath();
@@ -149,7 +163,9 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     for (std::size_t i = 0; i < datasets.size(); ++i)
         PyramidAnalysis::run(*datasets[i], report.datasets[i]);
 
-    if (options.json)
+    if (options.list)
+        TileList::write(out, report, datasets, options.list, form);
+    else if (options.json)
         JsonReport::write(out, report);
     else if (!svg || !svg->toStandardOutput())
         TableReport::write(out, report);

@@ -21,6 +21,46 @@ CLI::Option* CommandLineValues::addInteger(CLI::App& command, const std::string&
         ->type_name(valueName);
 }
 
+CLI::Option* CommandLineValues::addChoiceSet(CLI::App& command, const std::string& names,
+                                             const std::vector<std::pair<std::string, unsigned>>& choices,
+                                             unsigned& mask, const std::string& description)
+{
+    std::vector<std::string> words;
+    for (const auto& choice : choices)
+        words.push_back(choice.first);
+    const std::string name = errorName(names);
+    return command
+        .add_option_function<std::vector<std::string>>(
+            names,
+            [&mask, choices, words, name](const std::vector<std::string>& given) {
+                // Split here, not by the argument library, which drops an
+                // empty word ("missing,").
+                for (const std::string& list : given) {
+                    std::size_t start = 0;
+                    for (;;) {
+                        const std::size_t comma = list.find(',', start);
+                        const std::string text = list.substr(start, comma - start);
+                        unsigned bit = 0;
+                        for (const auto& choice : choices) {
+                            if (choice.first == text)
+                                bit = choice.second;
+                        }
+                        if (bit == 0)
+                            throw CLI::ValidationError(name,
+                                                       "\"" + text + "\" is not " + alternatives(words, " or "));
+                        mask |= bit;
+                        if (comma == std::string::npos)
+                            break;
+                        start = comma + 1;
+                    }
+                }
+            },
+            description)
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->type_name(alternatives(words, "|"));
+}
+
 std::string CommandLineValues::alternatives(const std::vector<std::string>& words, const std::string& last)
 {
     const std::string separator = last == "|" ? "|" : ", ";

@@ -47,6 +47,12 @@ public:
             ->type_name(alternatives(words, "|"));
     }
 
+    // Any of `choices`' words, as a comma-separated list or the option
+    // given again, or'ed into `mask`; the help shows "a|b|c".
+    static CLI::Option* addChoiceSet(CLI::App& command, const std::string& names,
+                                     const std::vector<std::pair<std::string, unsigned>>& choices, unsigned& mask,
+                                     const std::string& description);
+
     // "a, b or c" (with `last` " or "), "a|b|c" (with "|").
     static std::string alternatives(const std::vector<std::string>& words, const std::string& last);
     // The name an option's messages use: its long name ("--jobs" of

@@ -139,7 +139,16 @@ int runChecked(int argc, char** argv)
                                      {"list", tiles::CheckMethod::kList}, {"stat", tiles::CheckMethod::kStat}},
                                  arguments.check.method,
                                  "list: read each directory once (the default); stat: one status query per path");
-    check->add_flag("--json", arguments.check.json, "print the report as JSON");
+    check->add_flag("--json", arguments.check.json, "print the report as JSON (with --list: one JSON record a tile)");
+    CLI::Option* list = CommandLineValues::addChoiceSet(
+        *check, "--list", tiles::TileList::kindWords(), arguments.check.list,
+        "print these tiles instead of the report, one a line: LEVEL COL ROW PATH (any of the words, comma-separated "
+        "or --list again)");
+    check->add_flag("--paths", arguments.check.listPaths, "with --list: the path alone")->needs(list);
+    check
+        ->add_flag("-0,--null", arguments.check.listNul,
+                   "with --list: the paths alone, each ended by a NUL byte (for xargs -0)")
+        ->needs(list);
     check->add_option_function<std::string>(
         "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
         "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)")

@@ -26,6 +26,10 @@ _krdbm_tiles()
             COMPREPLY=($(compgen -W "list stat" -- "$cur"))
             return
             ;;
+        --list)
+            COMPREPLY=($(compgen -W "missing holes orphans found" -- "$cur"))
+            return
+            ;;
         --dataset | --levels | -j | --jobs | --within)
             return
             ;;
@@ -37,7 +41,7 @@ _krdbm_tiles()
     local i command="" arguments=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --output | --dataset | --levels | -j | --jobs | --within | --method) ((i++)) ;;
+            --module | --svg | --output | --dataset | --levels | -j | --jobs | --within | --method | --list) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -61,7 +65,7 @@ _krdbm_tiles()
             ;;
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --strict --within --within-lonlat" ;;
+        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --strict --within --within-lonlat --list --paths -0 --null" ;;
         import-tms) options="-h --help --output" ;;
         help)
             # The command to explain.
