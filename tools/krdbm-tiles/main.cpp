@@ -36,6 +36,8 @@ namespace {
 const int kDefaultThreshold = zuNotify::kWarning;
 const int kVerboseThreshold = zuNotify::kInfo;
 
+const char* const kRecordHelp = "the record file (JSON) describing the database (\"-\": standard input)";
+
 struct Arguments {
     bool verbose = false;
     bool quiet = false;
@@ -66,7 +68,7 @@ void addStrict(CLI::App& command, Arguments& arguments)
 
 void addRecordAndDataset(CLI::App& command, Arguments& arguments)
 {
-    command.add_option("RECORD", arguments.file, "the record file (JSON) describing the database")->required();
+    command.add_option("RECORD", arguments.file, kRecordHelp)->required();
     command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name")->type_name("NAME");
 }
 
@@ -110,7 +112,7 @@ int runChecked(int argc, char** argv)
 
     CLI::App* info = app.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
                                                 "configuration and root path after the overlap correction");
-    info->add_option("RECORD", arguments.file, "the record file (JSON) describing the database")->required();
+    info->add_option("RECORD", arguments.file, kRecordHelp)->required();
     addStrict(*info, arguments);
     info->add_flag("--json", arguments.json, "print the report as JSON");
 
