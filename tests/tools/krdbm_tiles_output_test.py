@@ -86,6 +86,14 @@ def write_record_file(name, datasets):
     return path
 
 
+def host_path(path):
+    """A path the program printed, as this side sees it: under Wine, "Z:"
+    is the root of the file system."""
+    if OPTIONS.emulator and re.match(r"^[Zz]:[/\\]", path):
+        return path[2:].replace("\\", "/")
+    return path
+
+
 def leftovers(folder):
     """Temporary files a report left behind."""
     return [name for name in os.listdir(folder) if name.endswith(".tmp")]
@@ -851,7 +859,7 @@ class TileLists(unittest.TestCase):
                     self.assertIsNotNone(match, line)
                     level, column, row = int(match.group(1)), int(match.group(2)), int(match.group(3))
                     self.assertEqual((level, row, column), tuple(int(match.group(i)) for i in (5, 6, 7)), line)
-                    self.assertTrue(os.path.isfile(match.group(4)) == (tiles is None or (level, column, row)
+                    self.assertTrue(os.path.isfile(host_path(match.group(4))) == (tiles is None or (level, column, row)
                                                                        in self.ORPHANS), line)
                     listed.append((level, column, row))
                 if tiles is None:
