@@ -1,5 +1,6 @@
 #include "CommandLineValues.h"
 #include "NumberSyntax.h"
+#include "TilesError.h"
 
 namespace tiles {
 
@@ -16,6 +17,25 @@ CLI::Option* CommandLineValues::addInteger(CLI::App& command, const std::string&
                 if (!NumberSyntax::parseInteger(text, min, max, &parsed))
                     throw CLI::ValidationError(name, "\"" + text + "\" is not " + NumberSyntax::integerRule(min, max));
                 value = static_cast<int>(parsed);
+            },
+            description)
+        ->type_name(valueName);
+}
+
+CLI::Option* CommandLineValues::addText(CLI::App& command, const std::string& names, const std::string& valueName,
+                                        std::string& value, const std::function<void(const std::string&)>& check,
+                                        const std::string& description)
+{
+    return command
+        .add_option_function<std::string>(
+            names,
+            [&value, check](const std::string& text) {
+                try {
+                    check(text);
+                } catch (const Error& error) {
+                    throw CLI::ValidationError(error.what(), CLI::ExitCodes::ValidationError);
+                }
+                value = text;
             },
             description)
         ->type_name(valueName);

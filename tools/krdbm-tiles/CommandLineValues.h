@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,13 @@ public:
                 description)
             ->type_name(alternatives(words, "|"));
     }
+
+    // A text that `check` accepts (it throws Error for one it does not,
+    // with the whole message), so that a value the command would refuse
+    // is refused with the command line's other errors, before any work.
+    static CLI::Option* addText(CLI::App& command, const std::string& names, const std::string& valueName,
+                                std::string& value, const std::function<void(const std::string&)>& check,
+                                const std::string& description);
 
     // Any of `choices`' words, as a comma-separated list or the option
     // given again, or'ed into `mask`; the help shows "a|b|c".

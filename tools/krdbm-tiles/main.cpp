@@ -4,11 +4,13 @@
 #include "CheckCommand.h"
 #include "CommandLineHelp.h"
 #include "CommandLineValues.h"
+#include "DataArea.h"
 #include "Console.h"
 #include "HiddenNotices.h"
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
+#include "LevelRange.h"
 #include "NoticePrinter.h"
 #include "ProgressBar.h"
 #include "ResolveCommand.h"
@@ -131,8 +133,9 @@ int runChecked(int argc, char** argv)
 
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
     addRecordAndDataset(*check, arguments);
-    check->add_option("--levels", arguments.check.levels, "the levels to check: A to B, or A alone (default: all)")
-        ->type_name("A-B");
+    CommandLineValues::addText(
+        *check, "--levels", "A-B", arguments.check.levels, [](const std::string& text) { tiles::LevelRange::parse(text); },
+        "the levels to check: A to B, or A alone (default: all)");
     CommandLineValues::addInteger(*check, "-j,--jobs", "N", arguments.check.jobs, 1, 256,
                                   "threads to check in, 1 to 256 (default: the hardware threads, here " +
                                       std::to_string(arguments.check.jobs) + ")");
@@ -156,11 +159,10 @@ int runChecked(int argc, char** argv)
         "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)")
         ->type_name("OUT");
     addStrict(*check, arguments);
-    CLI::Option* within =
-        check
-            ->add_option("--within", arguments.check.within,
-                         "check only the tiles that meet this area (grid units), instead of the record's dataExtent")
-            ->type_name("X0,Y0,X1,Y1");
+    CLI::Option* within = CommandLineValues::addText(
+        *check, "--within", "X0,Y0,X1,Y1", arguments.check.within,
+        [](const std::string& text) { tiles::DataArea::parse(text); },
+        "check only the tiles that meet this area (grid units), instead of the record's dataExtent");
     check
         ->add_flag("--within-lonlat", arguments.check.withinLonLat,
                    "--within is in degrees (longitude, latitude), converted into each grid's units")
