@@ -605,6 +605,10 @@ class CommandLineWords(unittest.TestCase):
         cases = [
             (["check", example, "--method", "1"], '--method: "1" is not list or stat' + see_check),
             (["check", example, "--method", "List"], '--method: "List" is not list or stat' + see_check),
+            # A word of the command line is shown as text from the record is.
+            (["check", example, "--method", "\x1b[2J"], '--method: "\\u001b[2J" is not list or stat' + see_check),
+            (["ch\x1bck", example], 'unknown command "ch\\u001bck" (the commands are info, resolve, check, '
+                                    'import-tms, help); did you mean "check"?\n'),
             (["check", example, "--level", "2"],
              'unknown option "--level" of check; did you mean "--levels"?' + see_check),
             (["check", example, "--jsno"], 'unknown option "--jsno" of check; did you mean "--json"?' + see_check),

@@ -1,6 +1,7 @@
 #include "CommandLineHelp.h"
 #include "HelpFormatter.h"
 #include "NearestName.h"
+#include "zuPrintable.h"
 #include "TilesError.h"
 
 #include <CLI/CLI.hpp>
@@ -80,7 +81,7 @@ std::string CommandLineHelp::unknownCommandText(const CLI::App& app, const std::
     for (const CLI::App* command : app.get_subcommands({}))
         names.push_back(command->get_name());
     const int meant = NearestName::among(name, names);
-    return "unknown command \"" + name + "\" (the commands are " + commandNames(app) + ")" +
+    return "unknown command \"" + zuPrintable::text(name) + "\" (the commands are " + commandNames(app) + ")" +
            (meant < 0 ? "" : "; did you mean \"" + names[static_cast<std::size_t>(meant)] + "\"?");
 }
 

@@ -1,6 +1,7 @@
 #include "CommandLineValues.h"
 #include "NumberSyntax.h"
 #include "TilesError.h"
+#include "zuPrintable.h"
 
 namespace tiles {
 
@@ -15,7 +16,8 @@ CLI::Option* CommandLineValues::addInteger(CLI::App& command, const std::string&
             [&value, name, min, max](const std::string& text) {
                 long long parsed = 0;
                 if (!NumberSyntax::parseInteger(text, min, max, &parsed))
-                    throw CLI::ValidationError(name, "\"" + text + "\" is not " + NumberSyntax::integerRule(min, max));
+                    throw CLI::ValidationError(
+                        name, "\"" + printable(text) + "\" is not " + NumberSyntax::integerRule(min, max));
                 value = static_cast<int>(parsed);
             },
             description)
@@ -66,8 +68,8 @@ CLI::Option* CommandLineValues::addChoiceSet(CLI::App& command, const std::strin
                                 bit = choice.second;
                         }
                         if (bit == 0)
-                            throw CLI::ValidationError(name,
-                                                       "\"" + text + "\" is not " + alternatives(words, " or "));
+                            throw CLI::ValidationError(
+                                name, "\"" + printable(text) + "\" is not " + alternatives(words, " or "));
                         mask |= bit;
                         if (comma == std::string::npos)
                             break;
@@ -91,6 +93,11 @@ std::string CommandLineValues::alternatives(const std::vector<std::string>& word
         text += words[i];
     }
     return text;
+}
+
+std::string CommandLineValues::printable(const std::string& text)
+{
+    return zuPrintable::text(text);
 }
 
 std::string CommandLineValues::errorName(const std::string& names)

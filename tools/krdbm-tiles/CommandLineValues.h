@@ -42,7 +42,8 @@ public:
                             return;
                         }
                     }
-                    throw CLI::ValidationError(name, "\"" + text + "\" is not " + alternatives(words, " or "));
+                    throw CLI::ValidationError(name,
+                                               "\"" + printable(text) + "\" is not " + alternatives(words, " or "));
                 },
                 description)
             ->type_name(alternatives(words, "|"));
@@ -63,6 +64,9 @@ public:
 
     // "a, b or c" (with `last` " or "), "a|b|c" (with "|").
     static std::string alternatives(const std::vector<std::string>& words, const std::string& last);
+    // `text` from the command line, for a message: control characters and
+    // bytes that are not UTF-8 escaped (zuPrintable).
+    static std::string printable(const std::string& text);
     // The name an option's messages use: its long name ("--jobs" of
     // "-j,--jobs"), or an argument's.
     static std::string errorName(const std::string& names);

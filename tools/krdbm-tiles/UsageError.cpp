@@ -1,6 +1,7 @@
 #include "UsageError.h"
 #include "CommandLineHelp.h"
 #include "NearestName.h"
+#include "zuPrintable.h"
 
 #include <vector>
 
@@ -37,9 +38,10 @@ bool isOptionWord(const std::string& word)
     return word.size() > 1 && word[0] == '-';
 }
 
+// A word of the command line in a message: quoted, on one line.
 std::string quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + zuPrintable::text(text) + "\"";
 }
 
 // "; it is an option of check" for an option of another command.

@@ -105,7 +105,8 @@ int runChecked(int argc, char** argv)
     arguments.check.jobs = hardwareThreads();
     CLI::Option* verbose = app.add_flag("-v,--verbose", arguments.verbose,
                                         "also show the module's progress and \"not found\" notices (not with -q)");
-    app.add_flag("-q,--quiet", arguments.quiet, "no notices (the check's last line counts those hidden; not with -v)")->excludes(verbose);
+    app.add_flag("-q,--quiet", arguments.quiet, "no notices (the check's last line counts those hidden; not with -v)")
+        ->excludes(verbose);
     app.add_option("--module", arguments.modulePath,
                    "the module library to load (default: " + arguments.modulePath + ")")
         ->type_name("LIBRARY");
@@ -134,7 +135,8 @@ int runChecked(int argc, char** argv)
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
     addRecordAndDataset(*check, arguments);
     CommandLineValues::addText(
-        *check, "--levels", "A-B", arguments.check.levels, [](const std::string& text) { tiles::LevelRange::parse(text); },
+        *check, "--levels", "A-B", arguments.check.levels,
+        [](const std::string& text) { tiles::LevelRange::parse(text); },
         "the levels to check: A to B, or A alone (default: all)");
     CommandLineValues::addInteger(*check, "-j,--jobs", "N", arguments.check.jobs, 1, 256,
                                   "threads to check in, 1 to 256 (default: the hardware threads, here " +
