@@ -50,3 +50,20 @@ bool krCoordSysAutoConfig::toGeodetic(zuVec3<double>& in, zuVec3<double>* out) c
     result = zuVec3<double>(longitude, latitude, in[2]);
     return true;
 }
+
+bool krCoordSysAutoConfig::fromGeodetic(zuVec3<double>& in, zuVec3<double>* out) const
+{
+    if (m_kind == kGeographic)
+        return krCoordSys::fromGeodetic(in, out);
+    if (!std::isfinite(in[0]) || !(in[1] > -90.0 && in[1] < 90.0))
+        return false;
+    const double x = in[0] / kDegreesPerRadian * kEarthRadius;
+    // asinh(tan(latitude)), the same as ln(tan(pi/4 + latitude/2)), is
+    // exactly 0 on the equator and symmetric about it.
+    const double y = std::asinh(std::tan(in[1] / kDegreesPerRadian)) * kEarthRadius;
+    if (!std::isfinite(y))
+        return false;
+    zuVec3<double>& result = out ? *out : in;
+    result = zuVec3<double>(x, y, in[2]);
+    return true;
+}

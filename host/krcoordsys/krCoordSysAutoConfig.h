@@ -22,6 +22,8 @@ public:
 
     virtual bool isProjected() const;
     virtual bool toGeodetic(zuVec3<double>& in, zuVec3<double>* out) const;
+    // Web Mercator takes latitudes strictly between -90 and 90 degrees.
+    virtual bool fromGeodetic(zuVec3<double>& in, zuVec3<double>* out) const;
 
 protected:
     virtual ~krCoordSysAutoConfig();

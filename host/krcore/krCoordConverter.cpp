@@ -31,3 +31,21 @@ const krCoordSys* krCoordConverter::getCoordSys() const
 {
     return m_coordSys;
 }
+
+bool krCoordConverter::toGeodetic(const zuVec3<double>& in, zuVec3<double>* out) const
+{
+    zuVec3<double> point = in;
+    if (!m_coordSys || !out || !m_coordSys->toGeodetic(point, nullptr))
+        return false;
+    *out = point;
+    return true;
+}
+
+bool krCoordConverter::fromGeodetic(const zuVec3<double>& in, zuVec3<double>* out) const
+{
+    zuVec3<double> point = in;
+    if (!m_coordSys || !out || !m_coordSys->fromGeodetic(point, nullptr))
+        return false;
+    *out = point;
+    return true;
+}

@@ -3,6 +3,7 @@
 
 #include "krcore_export.h"
 #include "zuBase.h"
+#include "zuVec.h"
 
 class krCoordSys;
 
@@ -21,6 +22,12 @@ public:
     // Sets the system to convert for (null: none); 1 on success.
     int setCoordSys(const krCoordSys* coordSys, const GeoRef* geoRef);
     const krCoordSys* getCoordSys() const;
+
+    // A point of the system to geodetic (longitude, latitude, degrees) and
+    // back, by the system's conversions; false, `out` untouched, without a
+    // system or for a point the system cannot convert.
+    bool toGeodetic(const zuVec3<double>& in, zuVec3<double>* out) const;
+    bool fromGeodetic(const zuVec3<double>& in, zuVec3<double>* out) const;
 
 protected:
     virtual ~krCoordConverter();

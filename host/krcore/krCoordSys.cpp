@@ -71,3 +71,8 @@ bool krCoordSys::toGeodetic(zuVec3<double>& in, zuVec3<double>* out) const
         *out = in;
     return true;
 }
+
+bool krCoordSys::fromGeodetic(zuVec3<double>& in, zuVec3<double>* out) const
+{
+    return krCoordSys::toGeodetic(in, out);
+}

@@ -87,6 +87,31 @@ private:
     int m_descriptor;
 };
 
+// Reads until the end, or until more than `maxSize` bytes came (a file that
+// has grown past the limit since it was checked, or a stream).
+bool readAll(int descriptor, std::size_t maxSize, const char* kind, std::string& text, std::string& error)
+{
+    char chunk[16384];
+    for (;;) {
+        const auto got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = systemError("cannot read the file");
+            text.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > maxSize) {
+            error = tooLarge("more than " + std::to_string(maxSize), maxSize, kind);
+            text.clear();
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 bool lxBoundedFile::read(const std::string& path, std::size_t maxSize, const char* kind, std::string& text,
@@ -125,26 +150,30 @@ bool lxBoundedFile::read(const std::string& path, std::size_t maxSize, const cha
     if (!checkRegularFile(status, maxSize, kind, error))
         return false;
 
-    // Read until the end, or until the file has grown past the limit since
-    // it was checked.
     text.reserve(static_cast<std::size_t>(status.st_size));
-    char chunk[16384];
-    for (;;) {
-        const auto got = ::read(file.get(), chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            error = systemError("cannot read the file");
-            text.clear();
-            return false;
-        }
-        if (got == 0)
-            return true;
-        text.append(chunk, static_cast<std::size_t>(got));
-        if (text.size() > maxSize) {
-            error = tooLarge("more than " + std::to_string(maxSize), maxSize, kind);
-            text.clear();
-            return false;
-        }
+    return readAll(file.get(), maxSize, kind, text, error);
+}
+
+bool lxBoundedFile::readDescriptor(int descriptor, std::size_t maxSize, const char* kind, std::string& text,
+                                   std::string& error)
+{
+    text.clear();
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0) {
+        error = systemError("cannot read the file");
+        return false;
     }
+    // A pipe, a FIFO or a terminal is read as far as the limit; a regular
+    // file's size is known before.
+    if (S_ISDIR(status.st_mode)) {
+        error = "is a directory, not a regular file";
+        return false;
+    }
+    if (S_ISREG(status.st_mode) && !checkRegularFile(status, maxSize, kind, error))
+        return false;
+#ifdef _WIN32
+    // Text mode would turn CR LF into LF and end at a Ctrl-Z.
+    _setmode(descriptor, _O_BINARY);
+#endif
+    return readAll(descriptor, maxSize, kind, text, error);
 }

@@ -20,6 +20,11 @@ public:
     // Throws nothing but std::bad_alloc.
     static bool read(const std::string& path, std::size_t maxSize, const char* kind, std::string& text,
                      std::string& error);
+    // The same from an open descriptor, such as standard input: a pipe, a
+    // FIFO or a terminal is read up to the limit (one byte more is refused
+    // as too large), a regular file is checked first, a directory refused.
+    static bool readDescriptor(int descriptor, std::size_t maxSize, const char* kind, std::string& text,
+                               std::string& error);
 };
 
 #endif

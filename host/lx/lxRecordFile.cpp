@@ -16,6 +16,23 @@ void copyError(const char* text, char* errorText, unsigned int errorSize)
         std::snprintf(errorText, errorSize, "%s", text);
 }
 
+// Runs `reader`, copying its error.
+lxRecordFile* readRecords(lxRecordFileReader& reader, char* errorText, unsigned int errorSize)
+{
+    lxRecordFile* file = reader.read();
+    if (!file)
+        copyError(reader.error().c_str(), errorText, errorSize);
+    return file;
+}
+
+// Memory ran out while building the records or their error text.
+lxRecordFile* outOfMemory(const char* name, char* errorText, unsigned int errorSize)
+{
+    if (errorText && errorSize > 0)
+        std::snprintf(errorText, errorSize, "%s: out of memory", name);
+    return nullptr;
+}
+
 }  // namespace
 
 lxRecordFile::lxRecordFile() : m_database(nullptr) {}
@@ -37,15 +54,25 @@ lxRecordFile* lxRecordFile::load(const char* path, char* errorText, unsigned int
     }
     try {
         lxRecordFileReader reader(path);
-        lxRecordFile* file = reader.read();
-        if (!file)
-            copyError(reader.error().c_str(), errorText, errorSize);
-        return file;
+        return readRecords(reader, errorText, errorSize);
     } catch (const std::exception&) {
-        // Memory ran out while building the records or their error text.
-        if (errorText && errorSize > 0)
-            std::snprintf(errorText, errorSize, "%s: out of memory", path);
+        return outOfMemory(path, errorText, errorSize);
+    }
+}
+
+lxRecordFile* lxRecordFile::loadText(const char* name, const char* text, unsigned int size, char* errorText,
+                                     unsigned int errorSize)
+{
+    copyError("", errorText, errorSize);
+    if (!name || (!text && size > 0)) {
+        copyError("no record text given", errorText, errorSize);
         return nullptr;
+    }
+    try {
+        lxRecordFileReader reader(name, std::string(text ? text : "", size));
+        return readRecords(reader, errorText, errorSize);
+    } catch (const std::exception&) {
+        return outOfMemory(name, errorText, errorSize);
     }
 }
 

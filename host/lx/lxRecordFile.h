@@ -37,6 +37,15 @@ public:
     // field ("terrain.json: datasets[1].levels[2].rows: must not be
     // negative, got -3"), cut to fit.
     static lxRecordFile* load(const char* path, char* errorText, unsigned int errorSize);
+    // The same from the `size` bytes at `text`, a record file read
+    // elsewhere (a program's standard input, bounded by kMaxFileSize as a
+    // file is): `name` stands for the file in the error text, and relative
+    // directories are taken from the current folder.
+    static lxRecordFile* loadText(const char* name, const char* text, unsigned int size, char* errorText,
+                                  unsigned int errorSize);
+
+    // The most bytes a record file may hold (1 MiB).
+    static constexpr unsigned int kMaxFileSize = 1048576;
 
     lxDatabase* getDatabase() const;
     int getNumGridDatasets() const;

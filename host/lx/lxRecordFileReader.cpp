@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +37,7 @@ const int kMaxLevels = 64;
 // datasets together, the prefix the compact form repeats in every name, and
 // the patterns (a host keeps each one parsed, at a few hundred bytes a
 // token, and a file name holds at most 1023 characters).
-const std::size_t kMaxFileSize = std::size_t(1) << 20;
+const std::size_t kMaxFileSize = lxRecordFile::kMaxFileSize;
 const int kMaxNesting = 16;
 const int kMaxLevelsInAll = 65536;
 const std::size_t kMaxNamePrefix = 64;
@@ -354,7 +355,15 @@ Json parseDocument(const std::string& text)
 
 }  // namespace
 
-lxRecordFileReader::lxRecordFileReader(const std::string& path) : m_path(path) {}
+lxRecordFileReader::lxRecordFileReader(const std::string& path)
+    : m_path(path), m_folder(folderOf(path)), m_hasText(false)
+{
+}
+
+lxRecordFileReader::lxRecordFileReader(const std::string& name, std::string text)
+    : m_path(name), m_folder("."), m_text(std::move(text)), m_hasText(true)
+{
+}
 
 lxRecordFile* lxRecordFileReader::read()
 {
@@ -382,6 +391,12 @@ lxRecordFile* lxRecordFileReader::read()
 
 std::string lxRecordFileReader::readText() const
 {
+    if (m_hasText) {
+        if (m_text.size() > kMaxFileSize)
+            fail("", "is more than " + std::to_string(kMaxFileSize) + " bytes long; a record file may have at most " +
+                         std::to_string(kMaxFileSize) + " (1 MiB)");
+        return m_text;
+    }
     std::string text;
     std::string error;
     if (!lxBoundedFile::read(m_path, kMaxFileSize, "a record file", text, error))
@@ -628,6 +643,6 @@ std::string lxRecordFileReader::resolveDirectory(const std::string& directory) c
 {
     if (directory.empty() || isAbsoluteDirectory(directory))
         return directory;
-    const std::filesystem::path folder = std::filesystem::absolute(folderOf(m_path));
+    const std::filesystem::path folder = std::filesystem::absolute(m_folder);
     return (folder / directory).lexically_normal().generic_string();
 }

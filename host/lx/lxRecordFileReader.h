@@ -18,6 +18,10 @@ struct lxDataExtent;
 class lxRecordFileReader {
 public:
     explicit lxRecordFileReader(const std::string& path);
+    // Records from a record file's text read elsewhere: `name` stands for
+    // the file in errors; relative directories are taken from the current
+    // folder.
+    lxRecordFileReader(const std::string& name, std::string text);
 
     // The records, or null with error() set. Throws nothing but
     // std::bad_alloc (from building the error text).
@@ -45,6 +49,9 @@ private:
     std::string resolveDirectory(const std::string& directory) const;
 
     std::string m_path;
+    std::string m_folder;  // where relative directories start
+    std::string m_text;
+    bool m_hasText;
     std::string m_error;
 };
 

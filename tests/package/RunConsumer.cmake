@@ -36,6 +36,7 @@ set(libraries krdbm zu krcore lx krcoordsys gx)
 set(private_libraries zu krcore lx krcoordsys gx)
 set(package_files
   share/krdbm/schemas/check.schema.json
+  share/krdbm/schemas/check-list.schema.json
   share/krdbm/schemas/info.schema.json
   share/krdbm/schemas/resolve.schema.json
   share/krdbm/schemas/record.schema.json

@@ -5,7 +5,9 @@
 #                                   its commands, one a line ("-v", "--verbose")
 
 tiles_commands() {
-    "$1" --help | awk '/^Subcommands:/ { on = 1; next } on && /^$/ { exit } on && NF { print $1 }'
+    # A command's line starts with two spaces; its description's next lines
+    # with more.
+    "$1" --help | awk '/^Commands:/ { on = 1; next } on && /^$/ { exit } on && /^  [^ ]/ { print $1 }'
 }
 
 tiles_options() {

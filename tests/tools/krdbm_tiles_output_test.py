@@ -86,6 +86,14 @@ def write_record_file(name, datasets):
     return path
 
 
+def host_path(path):
+    """A path the program printed, as this side sees it: under Wine, "Z:"
+    is the root of the file system."""
+    if OPTIONS.emulator and re.match(r"^[Zz]:[/\\]", path):
+        return path[2:].replace("\\", "/")
+    return path
+
+
 def leftovers(folder):
     """Temporary files a report left behind."""
     return [name for name in os.listdir(folder) if name.endswith(".tmp")]
@@ -440,7 +448,7 @@ class StreamDiscipline(unittest.TestCase):
             (["locate", example, "terrain/L02/R04_C03.dds"], 1,
              r"^terrain/L02/R04_C03\.dds: no tile: the name of tile \(2, 3, 4\) of dataset terrain, which is outside "
              r"its grid: level 2 has columns 0 to 7 and rows 0 to 3\n$", empty),
-            (["locate", example], 2, empty, r"PATH is required"),
+            (["locate", example], 2, empty, r"locate needs PATH"),
             (["locate", "--dataset", "nope", example, "x"], 2, empty, r'has no dataset named "nope"'),
             (["check", example, "--levels", "0-1"], 0, r"\n10 of 10 tiles found, 0 missing\n$", empty),
             (["check", "--json", example, "--levels", "0-1"], 0, "json:check", empty),
@@ -581,6 +589,391 @@ class NumberOptions(unittest.TestCase):
                     self.assertEqual(result.code, 2, result)
                     self.assertEqual(result.out, "", result)
                     self.assertRegex(result.err, refused[option] % re.escape(text), result)
+
+
+class CommandLineWords(unittest.TestCase):
+    """Help and usage errors in the program's own words: value names, whole
+    command names, 80 columns, "did you mean", and only the spellings the
+    help shows."""
+
+    COMMANDS = ("info", "resolve", "check", "import-tms", "help")
+
+    def test_help_pages(self):
+        usages = {
+            None: "Usage: krdbm-tiles [OPTIONS] COMMAND\n",
+            "info": "Usage: krdbm-tiles info [OPTIONS] RECORD\n",
+            "resolve": "Usage: krdbm-tiles resolve [OPTIONS] RECORD LEVEL COL ROW\n",
+            "check": "Usage: krdbm-tiles check [OPTIONS] RECORD\n",
+            "import-tms": "Usage: krdbm-tiles import-tms [OPTIONS] DOCUMENT\n",
+            "help": "Usage: krdbm-tiles help [OPTIONS] [COMMAND]\n",
+        }
+        for command, usage in usages.items():
+            for args in ((["--help"], ["help"]) if command is None else
+                         ([command, "--help"], ["help", command])):
+                with self.subTest(args=args):
+                    result = run(*args)
+                    self.assertEqual((result.code, result.err), (0, ""), result)
+                    self.assertIn(usage, result.out)
+                    for line in result.out.splitlines():
+                        self.assertLessEqual(len(line), 80, line)
+                    # The argument library's own words.
+                    for word in ("TEXT", "INT", "ENUM", "REQUIRED", "Excludes", "Subcommand", "Positionals",
+                                 "->", "Print this help"):
+                        self.assertNotIn(word, result.out)
+        check = run("check", "--help").out
+        for line in ("  --method list|stat ", "  -j,--jobs N ", "  --levels A-B ", "  --dataset NAME ",
+                     "  --svg OUT ", "  --within X0,Y0,X1,Y1 ", "  RECORD "):
+            self.assertIn(line, check)
+        self.assertIn("  --module LIBRARY ", run("--help").out)
+
+    def test_refused(self):
+        example = OPTIONS.example
+        see_check = " (see krdbm-tiles help check)\n"
+        # args, the one line on stderr after "krdbm-tiles: "
+        cases = [
+            (["check", example, "--method", "1"], '--method: "1" is not list or stat' + see_check),
+            (["check", example, "--method", "List"], '--method: "List" is not list or stat' + see_check),
+            # A word of the command line is shown as text from the record is.
+            (["check", example, "--method", "\x1b[2J"], '--method: "\\u001b[2J" is not list or stat' + see_check),
+            (["ch\x1bck", example], 'unknown command "ch\\u001bck" (the commands are info, resolve, locate, '
+                                    'check, '
+                                    'import-tms, help); did you mean "check"?\n'),
+            (["check", example, "--level", "2"],
+             'unknown option "--level" of check; did you mean "--levels"?' + see_check),
+            (["check", example, "--jsno"], 'unknown option "--jsno" of check; did you mean "--json"?' + see_check),
+            (["check", example, "--verbos"],
+             'unknown option "--verbos" of check; did you mean "--verbose"?' + see_check),
+            (["info", example, "--levels", "2"],
+             'unknown option "--levels" of info; it is an option of check (see krdbm-tiles help info)\n'),
+            (["check", example, "-x"], 'unknown option "-x" of check' + see_check),
+            (["check", example, "extra"], 'unexpected argument "extra"' + see_check),
+            (["chek", example], 'unknown command "chek" (the commands are info, resolve, locate, check, '
+                                'import-tms, '
+                                'help); did you mean "check"?\n'),
+            (["help", "resolv"], 'unknown command "resolv" (the commands are info, resolve, locate, check, '
+                                 'import-tms, '
+                                 'help); did you mean "resolve"?\n'),
+            (["check"], "check needs RECORD" + see_check),
+            (["resolve", example, "2"], "resolve needs COL ROW (see krdbm-tiles help resolve)\n"),
+            (["check", example, "--jobs"], "--jobs needs a value (N)" + see_check),
+            (["check", example, "--json=false"], "--json takes no value" + see_check),
+            (["check", example, "--json=true"], "--json takes no value" + see_check),
+            (["-q", "-v", "info", example],
+             "--verbose and --quiet cannot be given together (see krdbm-tiles help info)\n"),
+            (["resolve", example, "a", "1", "2"], 'LEVEL: "a" is not a whole number from -2147483648 to '
+                                                  '2147483647 (decimal digits) (see krdbm-tiles help resolve)\n'),
+            ([], "a command is required (the commands are info, resolve, locate, check, import-tms, help) "
+                 "(see krdbm-tiles help)\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.code, 2, result)
+                self.assertEqual(result.out, "", result)
+                self.assertEqual(result.err, "krdbm-tiles: " + message, result)
+        for method in ("list", "stat"):
+            with self.subTest(method=method):
+                self.assertEqual(run("check", example, "--method", method).code, 1)
+
+
+class Conventions(unittest.TestCase):
+    """"-" for standard input, -j, -q that hides every notice and counts
+    them, import-tms --output with a root path relative to the record."""
+
+    def run_input(self, args, data):
+        completed = subprocess.run(command(args), input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   cwd=OPTIONS.work_dir, timeout=300)
+        return Run(args, completed.returncode, completed.stdout.decode("utf-8", "replace"),
+                   completed.stderr.decode("utf-8", "replace"))
+
+    def test_standard_input(self):
+        with open(example_variant("stdin.json", '"title": "Terrain elevation"', '"title": "Terrain elevation"'),
+                  "rb") as record:
+            text = record.read()
+        # args, exit code, the same output as from the file
+        for args, code in ((["info", "-"], 0), (["check", "-"], 1), (["check", "--json", "-"], 1),
+                           (["resolve", "-", "2", "3", "1"], 0)):
+            with self.subTest(args=args):
+                result = self.run_input(args, text)
+                self.assertEqual((result.code, result.err), (code, ""), result)
+                from_file = run(*[work_path("stdin.json") if word == "-" else word for word in args])
+                expected = from_file.out.replace(work_path("stdin.json"), "-")
+                if "--json" in args:
+                    document = validate(self, result.out, "check")
+                    self.assertEqual(document["recordFile"], "-")
+                    self.assertEqual(result.out, expected.replace(json.dumps(work_path("stdin.json"))[1:-1], "-"))
+                else:
+                    self.assertEqual(result.out, expected, result)
+        # Bounded as a record file is: 1 MiB, one byte more refused without
+        # reading on.
+        padded = text.rstrip() + b" " * (1048576 - len(text.rstrip()))
+        self.assertEqual(self.run_input(["info", "-"], padded).code, 0)
+        for data, message in ((padded + b" ", "standard input: is more than 1048576 bytes long; a record file may "
+                                              "have at most 1048576 (1 MiB)"),
+                              (b"{", "standard input: invalid JSON: parse error at line 1, column 2"),
+                              (b"", "standard input: invalid JSON: ")):
+            with self.subTest(data=data[:20]):
+                result = self.run_input(["info", "-"], data)
+                self.assertEqual((result.code, result.out), (2, ""), result)
+                self.assertTrue(result.err.startswith("krdbm-tiles: " + message), result)
+
+    def test_jobs_short_option(self):
+        single = run("check", OPTIONS.example, "--jobs", "1")
+        for args in (["-j", "3"], ["-j3"], ["--jobs=3"]):
+            with self.subTest(args=args):
+                result = run("check", OPTIONS.example, *args)
+                self.assertEqual((result.code, result.out, result.err), (1, single.out, ""), result)
+        result = run("check", OPTIONS.example, "-j", "0")
+        self.assertEqual(result.code, 2, result)
+        self.assertIn('--jobs: "0" is not a whole number from 1 to 256', result.err)
+
+    def test_quiet_hides_and_counts(self):
+        # Two datasets: the second's directory does not exist, which the
+        # module reports with a notice when it configures it.
+        path = write_record_file("quiet.json", [("terrain", [(2, 1)], 0), ("nowhere", [(2, 1)], 0)])
+        with open(path) as text:
+            record = json.load(text)
+        record["datasets"][1]["rootPath"] = work_path("nowhere")
+        with open(path, "w") as out:
+            json.dump(record, out)
+        loud = run("check", path, "--dataset", "terrain")
+        self.assertEqual(loud.err.count("krdbm-tiles: error: "), 1, loud)
+        quiet = run("-q", "check", path, "--dataset", "terrain")
+        self.assertEqual(quiet.err, "", quiet)
+        self.assertTrue(quiet.out.endswith(" missing; 1 notice hidden (-q)\n"), quiet)
+        self.assertEqual(quiet.out.replace("; 1 notice hidden (-q)", ""), loud.out)
+        # A message that would send the user to the notices says they were
+        # hidden instead.
+        for args, stream, text in ((["check", path, "--dataset", "nowhere"], "err",
+                                    "krdbm-tiles: dataset nowhere is not configured (its notices were hidden by "
+                                    "-q)\n"),
+                                   (["info", path], "out", "  configured      no (its notices were hidden by -q)\n")):
+            with self.subTest(args=args):
+                result = run("-q", *args)
+                self.assertEqual(result.code, 2, result)
+                self.assertIn(text, getattr(result, stream), result)
+                self.assertNotIn("notices above", result.out + result.err)
+                self.assertNotIn("krdbm-tiles: error:", result.err)
+
+    def test_import_tms_output(self):
+        folder = work_path("tms")
+        shutil.rmtree(folder, ignore_errors=True)
+        for column in ("0", "1"):
+            os.makedirs(os.path.join(folder, "pyramid", "0", column))
+        os.makedirs(os.path.join(folder, "records", "deeper"))
+        with open(os.path.join(folder, "pyramid", "tilemapresource.xml"), "w") as document:
+            document.write('<TileMap><Title>t</Title><SRS>EPSG:4326</SRS>'
+                           '<BoundingBox minx="-180" miny="-90" maxx="180" maxy="90"/>'
+                           '<TileFormat width="256" height="256" extension="png"/>'
+                           '<TileSets profile="geodetic"><TileSet href="0" units-per-pixel="0.703125"/>'
+                           '</TileSets></TileMap>\n')
+        for column in ("0", "1"):
+            with open(os.path.join(folder, "pyramid", "0", column, "0.png"), "w") as tile:
+                tile.write("tile")
+        probe = run("import-tms", os.path.join(folder, "pyramid", "tilemapresource.xml"))
+        if "built without pugixml" in probe.err:
+            self.skipTest("this build has no import-tms")
+        self.assertEqual(probe.code, 0, probe)
+        self.assertTrue(os.path.isabs(json.loads(probe.out)["datasets"][0]["rootPath"]), probe.out)
+        # output, the root path written
+        for output, root in ((os.path.join(folder, "records", "deeper", "pyramid.json"), "../../pyramid"),
+                             (os.path.join(folder, "pyramid.json"), "pyramid"),
+                             (os.path.join(folder, "records", "..", "up.json"), "pyramid")):
+            with self.subTest(output=output):
+                result = run("import-tms", os.path.join(folder, "pyramid", "tilemapresource.xml"), "--output", output)
+                self.assertEqual((result.code, result.out, result.err), (0, "", ""), result)
+                with open(output) as written:
+                    self.assertEqual(json.load(written)["datasets"][0]["rootPath"], root)
+                self.assertEqual(leftovers(os.path.dirname(output)), [])
+                check = run("check", output)
+                self.assertEqual(check.code, 0, check)
+        # The record and the tiles move together.
+        moved = work_path("tms-moved")
+        shutil.rmtree(moved, ignore_errors=True)
+        shutil.move(folder, moved)
+        check = run("check", os.path.join(moved, "records", "deeper", "pyramid.json"))
+        self.assertEqual(check.code, 0, check)
+        # The report file rule: refused before the document is read.
+        result = run("import-tms", work_path("no-document.xml"), "--output", work_path("no", "record.json"))
+        self.assertEqual(result.code, 2, result)
+        self.assertIn("krdbm-tiles: --output %s: cannot create the file" % work_path("no", "record.json"), result.err)
+
+
+class WithinLonLat(unittest.TestCase):
+    """--within in degrees, converted into the grid's units by the grid's
+    coordinate system: the same tiles as the area given in metres."""
+
+    EDGE = 20037508.342789244  # Web Mercator's x at 180 degrees
+
+    def mercator_record(self):
+        path = write_record_file("mercator.json", [("mercator", [(1, 1), (2, 2), (4, 4), (8, 8)], 0)])
+        with open(path) as text:
+            record = json.load(text)
+        record["datasets"][0]["coordSys"] = "EPSG:3857"
+        record["datasets"][0]["coverage"] = {"origin": [-self.EDGE, -self.EDGE], "extent": [2 * self.EDGE] * 2,
+                                             "coordSys": "EPSG:3857"}
+        with open(path, "w") as out:
+            json.dump(record, out)
+        return path
+
+    def levels(self, result):
+        document = validate(self, result.out, "check")
+        return [(level["level"], level["outside"], level["missing"]) for level in document["datasets"][0]["levels"]]
+
+    def test_same_tiles_as_in_grid_units(self):
+        record = self.mercator_record()
+        # degrees, the same area in metres
+        cases = [
+            ("0,0,90,60", "0,0,%r,8399737.889818357" % (self.EDGE / 2)),
+            ("-180,-85,180,85", "%r,-19971868.880408563,%r,19971868.880408563" % (-self.EDGE, self.EDGE)),
+            ("10,45,10.5,45.5", "1113194.9079327357,5621521.486192066,1168854.6533293726,5700582.811218497"),
+        ]
+        for degrees, metres in cases:
+            with self.subTest(degrees=degrees):
+                converted = run("check", "--json", record, "--within-lonlat", "--within=" + degrees)
+                given = run("check", "--json", record, "--within=" + metres)
+                self.assertEqual((converted.code, converted.err), (1, ""), converted)
+                self.assertEqual(self.levels(converted), self.levels(given))
+        # On a geographic grid degrees are the grid's units.
+        example = [run("check", "--json", OPTIONS.example, *args)
+                   for args in (["--within-lonlat", "--within=-10,-10,10,10"], ["--within=-10,-10,10,10"])]
+        self.assertEqual(self.levels(example[0]), self.levels(example[1]))
+
+    def test_refused(self):
+        record = self.mercator_record()
+        plain = write_record_file("plain.json", [("plain", [(2, 1)], 0)])
+        # args, the message after "krdbm-tiles: "
+        cases = [
+            ([record, "--within-lonlat", "--within=0,0,10,90"], "--within-lonlat: (10, 90) has no place in the grid "
+                                                                 "of dataset mercator\n"),
+            ([plain, "--within-lonlat", "--within=0,0,10,10"], "--within-lonlat: dataset plain has no grid "
+                                                                "coordinate system to convert degrees into\n"),
+            ([record, "--within-lonlat"], "--within-lonlat needs --within (see krdbm-tiles help check)\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run("check", *args)
+                self.assertEqual((result.code, result.out), (2, ""), result)
+                self.assertEqual(result.err, "krdbm-tiles: " + message)
+
+
+class TileLists(unittest.TestCase):
+    """check --list: one tile a line for scripts, as LEVEL COL ROW PATH,
+    the paths alone, NUL-terminated paths or JSON records."""
+
+    # The example's tiles of each kind (level, column, row).
+    MISSING = [(2, 5, 1), (2, 6, 1), (3, 3, 2), (3, 4, 2), (3, 11, 6)]
+    ORPHANS = [(3, column, row) for row in (2, 3) for column in (10, 11, 12, 13)]
+
+    def lines(self, *args):
+        result = run("check", OPTIONS.example, *args)
+        self.assertEqual(result.err, "", result)
+        return result, result.out.splitlines()
+
+    def test_kinds(self):
+        ordered = lambda tiles: sorted(tiles, key=lambda tile: (tile[0], tile[2], tile[1]))
+        # --list words, the tiles listed, in the order listed
+        cases = [
+            (["missing"], self.MISSING),
+            (["holes"], self.MISSING),  # every missing tile of the example is a hole
+            (["orphans"], ordered(self.ORPHANS)),
+            (["missing,orphans"], ordered(self.MISSING + self.ORPHANS)),
+            (["orphans", "holes"], ordered(self.MISSING + self.ORPHANS)),  # --list again
+            (["orphans,found"], None),  # every found tile, orphans among them once
+        ]
+        for words, tiles in cases:
+            with self.subTest(words=words):
+                args = []
+                for word in words:
+                    args += ["--list", word]
+                result, lines = self.lines(*args)
+                self.assertEqual(result.code, 1, result)
+                listed = []
+                for line in lines:
+                    match = re.match(r"^(\d+) (\d+) (\d+) (.*/L0(\d)/R0*(\d+)_C0*(\d+)\.dds)$", line)
+                    self.assertIsNotNone(match, line)
+                    level, column, row = int(match.group(1)), int(match.group(2)), int(match.group(3))
+                    self.assertEqual((level, row, column), tuple(int(match.group(i)) for i in (5, 6, 7)), line)
+                    self.assertTrue(os.path.isfile(host_path(match.group(4))) == (tiles is None or (level, column, row)
+                                                                       in self.ORPHANS), line)
+                    listed.append((level, column, row))
+                if tiles is None:
+                    self.assertEqual(len(listed), 165)
+                    self.assertEqual(len(set(listed)), 165)
+                else:
+                    self.assertEqual(listed, tiles)
+        result, lines = self.lines("--list", "missing", "--levels", "0-1")
+        self.assertEqual((result.code, lines), (0, []))
+
+    def test_forms(self):
+        found = [line.split(" ", 3) for line in self.lines("--list", "found")[1]]
+        # A found tile's path is where it was found: (3, 7, 7) is in the
+        # search directory.
+        self.assertEqual([path.replace("\\", "/")[-32:] for level, column, row, path in found
+                          if (level, column, row) == ("3", "7", "7")], ["/patches/terrain/L03/R07_C07.dds"])
+        paths = self.lines("--list", "found", "--paths")[1]
+        self.assertEqual(paths, [path for *_, path in found])
+        completed = subprocess.run(command(["check", OPTIONS.example, "--list", "found", "-0"]),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=OPTIONS.work_dir, timeout=300)
+        self.assertEqual(completed.returncode, 1)
+        self.assertTrue(completed.stdout.endswith(b"\0"))
+        self.assertEqual(completed.stdout.decode().split("\0")[:-1], paths)
+        # JSON Lines: one record a tile, each valid by its schema.
+        result, lines = self.lines("--list", "missing,orphans", "--json")
+        records = [validate(self, line, "check-list") for line in lines]
+        text = self.lines("--list", "missing,orphans")[1]
+        self.assertEqual([(r["level"], r["column"], r["row"], r["path"]) for r in records],
+                         [tuple(map(int, line.split(" ", 3)[:3])) + (line.split(" ", 3)[3],) for line in text])
+        self.assertEqual({r["category"] for r in records}, {"hole", "orphan"})
+        self.assertEqual({r["dataset"] for r in records}, {"terrain"})
+
+    @posix_only  # names with a newline are not Windows names
+    def test_odd_names(self):
+        record = write_record_file("odd.json", [("odd", [(1, 1)], 0)])
+        with open(record) as text:
+            document = json.load(text)
+        odd = work_path("odd\nname")
+        os.makedirs(odd, exist_ok=True)
+        document["datasets"][0]["rootPath"] = odd
+        with open(record, "w") as out:
+            json.dump(document, out)
+        result = run("check", record, "--list", "missing")
+        self.assertEqual(result.out.count("\n"), 1, result)
+        self.assertIn("odd\\u000aname/L00/R0_C0.dds\n", result.out)
+        completed = subprocess.run(command(["check", record, "--list", "missing", "-0"]), stdout=subprocess.PIPE,
+                                   cwd=OPTIONS.work_dir, timeout=60)
+        self.assertEqual(completed.stdout, (odd + "/L00/R0_C0.dds").encode() + b"\0")
+
+    @posix_only  # the same code on every platform; a million tiles are slow under Wine
+    def test_every_tile_of_a_large_level(self):
+        record = write_record_file("list-large.json", [("large", [(1024, 1024)], 0)])
+        completed = subprocess.run(command(["check", record, "--list", "missing", "--paths"]), stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, cwd=OPTIONS.work_dir, timeout=300)
+        self.assertEqual(completed.returncode, 1, completed.stderr)
+        lines = completed.stdout.split(b"\n")
+        self.assertEqual(len(lines), 1024 * 1024 + 1)
+        self.assertTrue(lines[-2].endswith(b"/L00/R1023_C1023.dds"), lines[-2])
+
+    def test_refused(self):
+        example = OPTIONS.example
+        # args, the message after "krdbm-tiles: "
+        cases = [
+            (["--list", "strays"], '--list: "strays" is not missing, holes, orphans or found (see krdbm-tiles help '
+                                   'check)\n'),
+            (["--list", "missing,"], '--list: "" is not missing, holes, orphans or found (see krdbm-tiles help '
+                                     'check)\n'),
+            (["--paths"], "--paths needs --list (see krdbm-tiles help check)\n"),
+            (["-0"], "--null needs --list (see krdbm-tiles help check)\n"),
+            (["--list", "missing", "--json", "--paths"],
+             "--list --json writes JSON records; --paths and -0 are for the lines of text\n"),
+            (["--list", "missing", "--svg", "-"],
+             "--svg -: standard output already takes the list (--list); name a file for the picture\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run("check", example, *args)
+                self.assertEqual((result.code, result.out), (2, ""), result)
+                self.assertEqual(result.err, "krdbm-tiles: " + message)
 
 
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):

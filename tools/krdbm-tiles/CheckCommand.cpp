@@ -4,6 +4,7 @@
 #include "CheckedArea.h"
 #include "Console.h"
 #include "DataArea.h"
+#include "GeodeticArea.h"
 #include "HostGridDataset.h"
 #include "JsonReport.h"
 #include "LevelRange.h"
@@ -75,7 +76,20 @@ std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
     auto svg = std::make_unique<ReportFile>("--svg", *options.svgPath, true);
     if (svg->toStandardOutput() && options.json)
         throw Error("--svg -: standard output already takes the JSON report (--json); name a file for the picture");
+    if (svg->toStandardOutput() && options.list)
+        throw Error("--svg -: standard output already takes the list (--list); name a file for the picture");
     return svg;
+}
+
+TileList::Form listForm(const CheckCommand::Options& options)
+{
+    if (options.json && (options.listPaths || options.listNul))
+        throw Error("--list --json writes JSON records; --paths and -0 are for the lines of text");
+    if (options.json)
+        return TileList::Form::kJsonLines;
+    if (options.listNul)
+        return TileList::Form::kNulPaths;
+    return options.listPaths ? TileList::Form::kPaths : TileList::Form::kLines;
 }
 
 }  // namespace
@@ -83,6 +97,7 @@ std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
 int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
 {
     const LevelRange range = options.levels.empty() ? LevelRange() : LevelRange::parse(options.levels);
+    const TileList::Form form = listForm(options);
     const DataArea within = options.within.empty() ? DataArea() : DataArea::parse(options.within);
     CheckReport report;
     report.recordFile = session.recordPath();
@@ -96,12 +111,15 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
         if (!unusable.empty())
             throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
         DatasetCheck check = planDataset(dataset, range);
-        // The data area: --within for every dataset, else the record's own.
+        // The data area: --within for every dataset (with --within-lonlat
+        // in each grid's units), else the record's own.
         lxDataExtent extent{};
         const bool hasExtent = options.within.empty() && session.records().getDataExtent(index, &extent);
         const DataArea recorded =
             DataArea::fromOriginExtent(extent.originX, extent.originY, extent.extentX, extent.extentY);
-        const DataArea* area = !options.within.empty() ? &within : hasExtent ? &recorded : nullptr;
+        const DataArea converted =
+            options.withinLonLat ? GeodeticArea::toGrid(dataset, dataset.getDatasetName(), within) : within;
+        const DataArea* area = !options.within.empty() ? &converted : hasExtent ? &recorded : nullptr;
         CheckedArea::apply(dataset, area, options.within.empty() ? "dataExtent" : "--within", check);
         levelsHeld += (levelsHeld.empty() ? "" : ", ") + levelsText(dataset);
         if (check.levels.empty())
@@ -145,7 +163,9 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     for (std::size_t i = 0; i < datasets.size(); ++i)
         PyramidAnalysis::run(*datasets[i], report.datasets[i]);
 
-    if (options.json)
+    if (options.list)
+        TileList::write(out, report, datasets, options.list, form);
+    else if (options.json)
         JsonReport::write(out, report);
     else if (!svg || !svg->toStandardOutput())
         TableReport::write(out, report);

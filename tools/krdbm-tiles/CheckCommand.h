@@ -3,6 +3,7 @@
 
 #include "CheckPicture.h"
 #include "TileChecker.h"
+#include "TileList.h"
 
 #include <optional>
 #include <ostream>
@@ -28,6 +29,11 @@ public:
         PictureExtent svgExtent = PictureExtent::data;
         bool strict = false;  // findings make the exit code kExitError
         std::string within;   // "X0,Y0,X1,Y1": the data area; empty: the record's dataExtent
+        bool withinLonLat = false;  // `within` in degrees, converted into each grid's units
+        // TileList kinds: the tiles listed instead of the report; 0: none.
+        unsigned list = 0;
+        bool listPaths = false;  // the paths alone
+        bool listNul = false;    // the paths alone, each ended by a NUL
     };
 
     // kExitComplete when every tile was found, kExitMissing otherwise;

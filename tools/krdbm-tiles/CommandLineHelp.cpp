@@ -1,7 +1,13 @@
 #include "CommandLineHelp.h"
+#include "HelpFormatter.h"
+#include "NearestName.h"
+#include "zuPrintable.h"
 #include "TilesError.h"
 
 #include <CLI/CLI.hpp>
+
+#include <memory>
+#include <vector>
 
 namespace tiles {
 
@@ -14,17 +20,6 @@ const char* const kExitCodes =
     "  2    an error: a bad option or record file, a dataset the module could not\n"
     "       configure, a tile outside the grid, output that could not be written\n"
     "  130  interrupted (Ctrl-C)\n";
-
-std::string commandNames(const CLI::App& app)
-{
-    std::string names;
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (!names.empty())
-            names += ", ";
-        names += command->get_name();
-    }
-    return names;
-}
 
 const CLI::App* findCommand(const CLI::App& app, const std::string& name)
 {
@@ -39,15 +34,29 @@ const CLI::App* findCommand(const CLI::App& app, const std::string& name)
 
 void CommandLineHelp::configure(CLI::App& app)
 {
-    app.footer(kExitCodes);
-    for (CLI::App* command : app.get_subcommands({}))
+    const auto formatter = std::make_shared<HelpFormatter>();
+    std::vector<CLI::App*> apps = app.get_subcommands({});
+    apps.insert(apps.begin(), &app);
+    for (CLI::App* command : apps) {
+        command->formatter(formatter);
         command->footer(kExitCodes);
-    app.failure_message([](const CLI::App* failed, const CLI::Error& error) {
-        std::string what = error.what();
-        if (what == "A subcommand is required")
-            what = "a command is required (" + commandNames(*failed) + ")";
-        return "krdbm-tiles: " + what + " (see krdbm-tiles help)\n";
-    });
+        if (command != &app)
+            command->group("Commands");
+        // A flag is given by its name alone: "--json=false" is refused.
+        for (CLI::Option* option : command->get_options())
+            option->disable_flag_override();
+    }
+}
+
+std::string CommandLineHelp::commandNames(const CLI::App& app)
+{
+    std::string names;
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (!names.empty())
+            names += ", ";
+        names += command->get_name();
+    }
+    return names;
 }
 
 std::string CommandLineHelp::unknownCommand(const CLI::App& app, int argc, const char* const* argv)
@@ -68,7 +77,12 @@ std::string CommandLineHelp::unknownCommand(const CLI::App& app, int argc, const
 
 std::string CommandLineHelp::unknownCommandText(const CLI::App& app, const std::string& name)
 {
-    return "unknown command \"" + name + "\" (the commands are " + commandNames(app) + ")";
+    std::vector<std::string> names;
+    for (const CLI::App* command : app.get_subcommands({}))
+        names.push_back(command->get_name());
+    const int meant = NearestName::among(name, names);
+    return "unknown command \"" + zuPrintable::text(name) + "\" (the commands are " + commandNames(app) + ")" +
+           (meant < 0 ? "" : "; did you mean \"" + names[static_cast<std::size_t>(meant)] + "\"?");
 }
 
 void CommandLineHelp::help(const CLI::App& app, const std::string& command, std::ostream& out)

@@ -11,19 +11,22 @@ class App;
 namespace tiles {
 
 // The program's help and usage errors: the exit codes under every --help,
-// `krdbm-tiles help [COMMAND]`, usage errors as one "krdbm-tiles:" line,
-// and an unknown command named as such.
+// `krdbm-tiles help [COMMAND]`, and an unknown command named as such.
 class CommandLineHelp {
 public:
-    // Adds the exit codes to the help of `app` and its commands and makes
-    // its usage errors single "krdbm-tiles: ..." lines. Call after every
-    // command was added.
+    // Gives `app` and its commands the program's help (HelpFormatter) with
+    // the exit codes under it, and takes flags only by their names. Call
+    // after every command and option was added.
     static void configure(CLI::App& app);
+
+    // "info, resolve, check, ...".
+    static std::string commandNames(const CLI::App& app);
 
     // The first word of `argv` that should name a command but names none
     // of `app`'s; empty when there is none.
     static std::string unknownCommand(const CLI::App& app, int argc, const char* const* argv);
-    // "unknown command "<name>" (the commands are ...)".
+    // "unknown command "<name>" (the commands are ...)", with the command
+    // it probably means.
     static std::string unknownCommandText(const CLI::App& app, const std::string& name);
 
     // `help [COMMAND]`: the program's help, or that of one command, on

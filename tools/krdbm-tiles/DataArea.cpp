@@ -59,7 +59,7 @@ DataArea DataArea::parse(const std::string& text)
     const bool whole = values.size() == 4 && std::count(text.begin(), text.end(), ',') == 3;
     if (!whole)
         throw Error("--within " + text + ": expected X0,Y0,X1,Y1, the south-west and north-east corners in the "
-                                         "grid's units, each number as in JSON");
+                                         "grid's units (in degrees with --within-lonlat), each number as in JSON");
     if (!(values[2] > values[0]) || !(values[3] > values[1]))
         throw Error("--within " + text + ": the north-east corner (X1,Y1) must be east and north of the "
                                          "south-west one (X0,Y0)");

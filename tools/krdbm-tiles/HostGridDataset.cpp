@@ -1,4 +1,5 @@
 #include "HostGridDataset.h"
+#include "HiddenNotices.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
 #include "lxLevel.h"
@@ -34,13 +35,13 @@ std::string HostGridDataset::noNameText(const std::string& tile) const
            "\"): the name would be empty or longer than 1023 characters, or a token's text longer than 99";
 }
 
-const char* HostGridDataset::notConfiguredReason() const
+std::string HostGridDataset::notConfiguredReason() const
 {
     // Without a directory the module leaves the dataset unconfigured and
     // says nothing; every other refusal comes with a notice.
     if (!*getVolume() && !*getRootPath())
         return "it has neither a volume nor a root path";
-    return "see the notices above";
+    return HiddenNotices::whereShown();
 }
 
 }  // namespace tiles

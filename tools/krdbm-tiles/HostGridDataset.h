@@ -26,7 +26,7 @@ public:
     // Says that no file name can be built for `tile` (its text), and why.
     std::string noNameText(const std::string& tile) const;
     // Why the dataset is not configured, for messages.
-    const char* notConfiguredReason() const;
+    std::string notConfiguredReason() const;
 };
 
 }  // namespace tiles

@@ -15,10 +15,15 @@ namespace tiles {
 // check would.
 class ImportTmsCommand {
 public:
-    // kExitComplete with the record written to `out`; throws Error for a
-    // document that cannot be read or mapped, or whose record would be
-    // refused, naming the document's element or attribute.
-    static int run(const std::string& documentPath, const std::string& modulePath, std::ostream& out);
+    // kExitComplete with the record written to `out`, or, with an
+    // `outputPath` other than "-", into that file, replaced whole when
+    // complete (ReportFile) and with a root path relative to the file's
+    // folder, so that the record and the tiles can move together. Throws
+    // Error for a document that cannot be read or mapped, or whose record
+    // would be refused, naming the document's element or attribute, and for
+    // an output file that cannot be written.
+    static int run(const std::string& documentPath, const std::string& modulePath, const std::string& outputPath,
+                   std::ostream& out);
 };
 
 }  // namespace tiles

@@ -113,7 +113,7 @@ int writeDataset(std::ostream& out, const TileSession& session, int index)
         out << ": " << zuPrintable::text(dataset.getDatasetTitle());
     out << '\n';
     writeField(out, "configured",
-               dataset.isConfigured() ? "yes" : std::string("no (") + dataset.notConfiguredReason() + ")");
+               dataset.isConfigured() ? "yes" : "no (" + dataset.notConfiguredReason() + ")");
     writeField(out, "root path", orNone(dataset.getRootPath()));
     if (session.givenRootPath(index) != dataset.getRootPath())
         writeField(out, "  as given", session.givenRootPath(index));

@@ -12,6 +12,14 @@ namespace {
 // rather than ending the report.
 std::string quoted(const std::string& text)
 {
+    // Most texts (keys, names, paths) are printable ASCII without a quote or
+    // a backslash, which JSON writes as they are; the others go through the
+    // JSON library's escapes (and its handling of bytes that are no UTF-8).
+    bool plain = true;
+    for (const char c : text)
+        plain = plain && c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+    if (plain)
+        return "\"" + text + "\"";
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -1,4 +1,5 @@
 #include "ModuleLibrary.h"
+#include "HiddenNotices.h"
 #include "TilesError.h"
 #include "krdbm.h"
 
@@ -55,7 +56,8 @@ krModule* ModuleLibrary::enter()
         throw Error("the module " + m_path + " has no entry function " + kEntryName);
     krModule* module = entry();
     if (!module)
-        throw Error(std::string(kEntryName) + " of " + m_path + " returned no module (see the notices above)");
+        throw Error(std::string(kEntryName) + " of " + m_path + " returned no module (" +
+                    HiddenNotices::whereShown() + ")");
     return module;
 }
 

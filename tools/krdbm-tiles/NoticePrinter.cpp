@@ -1,5 +1,6 @@
 #include "NoticePrinter.h"
 #include "Console.h"
+#include "HiddenNotices.h"
 #include "zuNotify.h"
 
 #include <string>
@@ -31,6 +32,10 @@ const char* NoticePrinter::levelWord(int level)
 // and from other threads' lines.
 void NoticePrinter::show(int level, const char* text, void*)
 {
+    if (HiddenNotices::hiding()) {
+        HiddenNotices::add();
+        return;
+    }
     Console::line(std::string("krdbm-tiles: ") + levelWord(level) + ": " + text);
 }
 

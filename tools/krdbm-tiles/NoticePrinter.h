@@ -4,8 +4,9 @@
 namespace tiles {
 
 // Shows the module's notices on stderr with their level's word instead of
-// its number: "krdbm-tiles: error: Path to Lattix dataset ...". Installed as
-// the notice service's handler for the lifetime of the object.
+// its number: "krdbm-tiles: error: Path to Lattix dataset ...", or counts
+// them while -q hides them (HiddenNotices). Installed as the notice
+// service's handler for the lifetime of the object.
 class NoticePrinter {
 public:
     NoticePrinter();

@@ -1,4 +1,5 @@
 #include "PatternDiagnostics.h"
+#include "NearestName.h"
 #include "PatternLayout.h"
 #include "PatternProbe.h"
 #include "TokenRoles.h"
@@ -12,7 +13,6 @@
 #include "zuPrintable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace tiles {
@@ -30,56 +30,13 @@ std::string tokenText(int token)
     return "$(" + std::string(krDBMFilenameTokens::getName(token)) + ")";
 }
 
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// Edits (insert, delete, replace, swap two neighbours) from a to b.
-std::size_t distance(const std::string& a, const std::string& b)
-{
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i)
-        d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    }
-    return d[a.size()][b.size()];
-}
-
-// The token a mistyped name most likely means, or -1: the same name in
-// other letter case, a name one (two, for longer names) edits away, or one
-// that begins the other ("COLUMN" for "COL").
+// The token a mistyped name most likely means, or -1.
 int nearestToken(const std::string& name)
 {
-    if (name.empty() || name.size() > 40)
-        return -1;
-    const std::string wanted = upper(name);
-    int best = -1;
-    std::size_t bestDistance = 0;
-    for (int token = 0; token < krDBMFilenameTokens::kNumTokens; ++token) {
-        const std::string candidate = krDBMFilenameTokens::getName(token);
-        if (candidate == wanted)
-            return token;
-        const std::size_t edits = distance(wanted, candidate);
-        const std::size_t shorter = std::min(wanted.size(), candidate.size());
-        const bool prefix = shorter >= 3 && (candidate.compare(0, shorter, wanted, 0, shorter) == 0);
-        const std::size_t allowed = std::max(wanted.size(), candidate.size()) >= 5 ? 2 : 1;
-        if ((edits <= allowed || prefix) && (best < 0 || edits < bestDistance)) {
-            best = token;
-            bestDistance = edits;
-        }
-    }
-    return best;
+    std::vector<std::string> names;
+    for (int token = 0; token < krDBMFilenameTokens::kNumTokens; ++token)
+        names.emplace_back(krDBMFilenameTokens::getName(token));
+    return NearestName::among(name, names);
 }
 
 std::string didYouMean(const std::string& name)

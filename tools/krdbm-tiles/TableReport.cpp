@@ -1,4 +1,5 @@
 #include "TableReport.h"
+#include "HiddenNotices.h"
 #include "CheckReport.h"
 #include "TextTable.h"
 #include "zuPrintable.h"
@@ -155,6 +156,9 @@ void TableReport::write(std::ostream& out, const CheckReport& report)
         out << ", " << report.numNotAccessible() << " not accessible";
     if (report.numOutside() > 0)
         out << "; " << report.numOutside() << " outside the data extent, not checked";
+    if (HiddenNotices::count() > 0)
+        out << "; " << HiddenNotices::count() << (HiddenNotices::count() == 1 ? " notice" : " notices")
+            << " hidden (-q)";
     out << '\n';
 }
 

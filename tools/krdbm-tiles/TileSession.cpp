@@ -1,7 +1,9 @@
 #include "TileSession.h"
+#include "HiddenNotices.h"
 #include "HostGridDataset.h"
 #include "ModuleLibrary.h"
 #include "TilesError.h"
+#include "lxBoundedFile.h"
 #include "krModule.h"
 #include "krdbmdatabase.h"
 #include "krdbmdefs.h"
@@ -11,6 +13,7 @@
 #include "zuBase.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +38,23 @@ std::string rootProblem(const HostGridDataset& dataset, const std::string& given
     return ": root path " + directory + " is not a directory";
 }
 
+// The records of the file at `path`, or of standard input for "-", read by
+// the record loader's rules and limit; null with `error` set when they
+// cannot be read.
+lxRecordFile* loadRecords(const std::string& path, char* error, unsigned int errorSize)
+{
+    if (path != "-")
+        return lxRecordFile::load(path.c_str(), error, errorSize);
+    const char* const name = "standard input";
+    std::string text;
+    std::string problem;
+    if (!lxBoundedFile::readDescriptor(0, lxRecordFile::kMaxFileSize, "a record file", text, problem)) {
+        std::snprintf(error, errorSize, "%s: %s", name, problem.c_str());
+        return nullptr;
+    }
+    return lxRecordFile::loadText(name, text.data(), static_cast<unsigned int>(text.size()), error, errorSize);
+}
+
 }  // namespace
 
 TileSession::TileSession(const std::string& recordPath, const std::string& modulePath)
@@ -57,14 +77,14 @@ TileSession::~TileSession()
 void TileSession::open(const std::string& modulePath)
 {
     char error[1024];
-    m_records = lxRecordFile::load(m_recordPath.c_str(), error, sizeof error);
+    m_records = loadRecords(m_recordPath, error, sizeof error);
     if (!m_records)
         throw Error(error);
 
     m_library.reset(new ModuleLibrary(modulePath));
     m_module = m_library->enter();
     if (m_module->initialize(0, nullptr) != KR_SUCCESS)
-        throw Error("the module did not initialise (see the notices above)");
+        throw Error("the module did not initialise (" + HiddenNotices::whereShown() + ")");
     m_moduleInitialized = true;
     createDatabase();
     addDatasets();

@@ -27,7 +27,8 @@ class ModuleLibrary;
 class TileSession {
 public:
     // Throws Error (after undoing what was done) when any step fails; a
-    // dataset whose configuration fails is kept and reported as such.
+    // dataset whose configuration fails is kept and reported as such. The
+    // record file "-" is standard input.
     TileSession(const std::string& recordPath, const std::string& modulePath);
     ~TileSession();
 

@@ -3,18 +3,22 @@
 // configures the datasets and resolves their tiles.
 #include "CheckCommand.h"
 #include "CommandLineHelp.h"
+#include "CommandLineValues.h"
+#include "DataArea.h"
 #include "Console.h"
+#include "HiddenNotices.h"
 #include "ImportTmsCommand.h"
 #include "InfoCommand.h"
 #include "InterruptCleanup.h"
 #include "LocateCommand.h"
+#include "LevelRange.h"
 #include "NoticePrinter.h"
-#include "NumberSyntax.h"
 #include "ProgressBar.h"
 #include "ResolveCommand.h"
 #include "StandardOutput.h"
 #include "TileSession.h"
 #include "TilesError.h"
+#include "UsageError.h"
 #include "zuNotify.h"
 
 #include <CLI/CLI.hpp>
@@ -22,18 +26,20 @@
 #include <climits>
 #include <exception>
 #include <iostream>
-#include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // Notice thresholds: by default warnings and above; -v adds the module's
-// progress (2) and "not found" (3) notices; -q keeps only fatal ones.
+// progress (2) and "not found" (3) notices. -q shows none, and counts the
+// ones shown by default.
 const int kDefaultThreshold = zuNotify::kWarning;
 const int kVerboseThreshold = zuNotify::kInfo;
-const int kQuietThreshold = zuNotify::kFatal;
+
+const char* const kRecordHelp = "the record file (JSON) describing the database (\"-\": standard input)";
 
 struct Arguments {
     bool verbose = false;
@@ -42,6 +48,7 @@ struct Arguments {
     std::string helpTopic;
     std::string modulePath = KRDBM_TILES_MODULE_NAME;
     std::string file;
+    std::string output = "-";  // import-tms --output
     std::string dataset;
     tiles::ResolveCommand::Tile tile{0, 0, 0};
     std::vector<std::string> paths;
@@ -63,29 +70,10 @@ void addStrict(CLI::App& command, Arguments& arguments)
                      "treat the pattern and dataset findings as errors: exit code 2 when there are any");
 }
 
-// An option or argument that takes a whole number, read by the one number
-// syntax of the program.
-CLI::Option* addInteger(CLI::App& command, const std::string& name, int& value, long long min, long long max,
-                        const std::string& description)
+void addRecordAndDataset(CLI::App& command, Arguments& arguments)
 {
-    return command
-        .add_option_function<std::string>(
-            name,
-            [&value, name, min, max](const std::string& text) {
-                long long parsed = 0;
-                if (!tiles::NumberSyntax::parseInteger(text, min, max, &parsed))
-                    throw CLI::ValidationError(name, "\"" + text + "\" is not " +
-                                                          tiles::NumberSyntax::integerRule(min, max));
-                value = static_cast<int>(parsed);
-            },
-            description)
-        ->type_name("INT");
-}
-
-void addFileAndDataset(CLI::App& command, Arguments& arguments)
-{
-    command.add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
-    command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name");
+    command.add_option("RECORD", arguments.file, kRecordHelp)->required();
+    command.add_option("--dataset", arguments.dataset, "the dataset to work on, by name")->type_name("NAME");
 }
 
 int runCommand(const CLI::App& info, const CLI::App& resolve, const CLI::App& locate, Arguments& arguments)
@@ -108,7 +96,10 @@ int runChecked(int argc, char** argv)
     CLI::App app("Shows how the krdbm module configures a tile database described by a record file, "
                  "resolves its tiles and finds the missing ones.",
                  "krdbm-tiles");
-    app.set_version_flag("--version", std::string("krdbm-tiles ") + KRDBM_TILES_VERSION);
+    // Set before the commands are added: they take the program's.
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", std::string("krdbm-tiles ") + KRDBM_TILES_VERSION,
+                         "show the program's name and version and exit");
     app.require_subcommand(1);
     app.fallthrough();
     // A record file's path may begin with "/", also on Windows.
@@ -117,67 +108,97 @@ int runChecked(int argc, char** argv)
     Arguments arguments;
     arguments.check.jobs = hardwareThreads();
     CLI::Option* verbose = app.add_flag("-v,--verbose", arguments.verbose,
-                                        "also show the module's progress and \"not found\" notices");
-    app.add_flag("-q,--quiet", arguments.quiet, "show only fatal notices")->excludes(verbose);
-    app.add_option("--module", arguments.modulePath, "the module library to load")->capture_default_str();
+                                        "also show the module's progress and \"not found\" notices (not with -q)");
+    app.add_flag("-q,--quiet", arguments.quiet, "no notices (the check's last line counts those hidden; not with -v)")
+        ->excludes(verbose);
+    app.add_option("--module", arguments.modulePath,
+                   "the module library to load (default: " + arguments.modulePath + ")")
+        ->type_name("LIBRARY");
     app.add_flag("--no-progress", arguments.noProgress, "draw no progress line (also off with -q, TERM=dumb or "
                                                         "when stderr is not a terminal)");
 
     CLI::App* info = app.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
                                                 "configuration and root path after the overlap correction");
-    info->add_option("FILE", arguments.file, "the record file (JSON) describing the database")->required();
+    info->add_option("RECORD", arguments.file, kRecordHelp)->required();
     addStrict(*info, arguments);
     info->add_flag("--json", arguments.json, "print the report as JSON");
 
     CLI::App* resolve = app.add_subcommand("resolve", "the path of one tile's file, or every path tried");
-    addFileAndDataset(*resolve, arguments);
-    addInteger(*resolve, "LEVEL", arguments.tile.level, INT_MIN, INT_MAX, "the tile's level")->required();
-    addInteger(*resolve, "COL", arguments.tile.column, INT_MIN, INT_MAX, "the tile's column")->required();
-    addInteger(*resolve, "ROW", arguments.tile.row, INT_MIN, INT_MAX, "the tile's row")->required();
+    addRecordAndDataset(*resolve, arguments);
+    using tiles::CommandLineValues;
+    CommandLineValues::addInteger(*resolve, "LEVEL", "LEVEL", arguments.tile.level, INT_MIN, INT_MAX,
+                                  "the tile's level")
+        ->required();
+    CommandLineValues::addInteger(*resolve, "COL", "COL", arguments.tile.column, INT_MIN, INT_MAX,
+                                  "the tile's column")
+        ->required();
+    CommandLineValues::addInteger(*resolve, "ROW", "ROW", arguments.tile.row, INT_MIN, INT_MAX, "the tile's row")
+        ->required();
     resolve->add_flag("--json", arguments.json, "print the result as JSON");
 
     CLI::App* locate = app.add_subcommand("locate", "the tile (dataset, level, column, row) whose file each path "
                                                     "is, or why it is no tile of the record");
-    addFileAndDataset(*locate, arguments);
+    addRecordAndDataset(*locate, arguments);
     locate->add_option("PATH", arguments.paths, "a tile file's path, or its name in the dataset")->required();
     locate->add_flag("--json", arguments.json, "print the result as JSON");
 
     CLI::App* check = app.add_subcommand("check", "resolves every tile and reports the found and missing ones");
-    addFileAndDataset(*check, arguments);
-    check->add_option("--levels", arguments.check.levels, "the levels to check, A-B or A (default: all)");
-    addInteger(*check, "--jobs", arguments.check.jobs, 1, 256,
-               "threads to check in, 1 to 256 (default: the hardware threads)")
-        ->default_str(std::to_string(arguments.check.jobs));
-    check->add_option("--method", arguments.check.method,
-                      "list: read each directory once (the default); stat: one status query per path")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, tiles::CheckMethod>{{"list", tiles::CheckMethod::kList},
-                                                      {"stat", tiles::CheckMethod::kStat}}));
-    check->add_flag("--json", arguments.check.json, "print the report as JSON");
-    CLI::Option* svg = check->add_option_function<std::string>(
-        "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
-        "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead of the table)");
+    addRecordAndDataset(*check, arguments);
+    CommandLineValues::addText(
+        *check, "--levels", "A-B", arguments.check.levels,
+        [](const std::string& text) { tiles::LevelRange::parse(text); },
+        "the levels to check: A to B, or A alone (default: all)");
+    CommandLineValues::addInteger(*check, "-j,--jobs", "N", arguments.check.jobs, 1, 256,
+                                  "threads to check in, 1 to 256 (default: the hardware threads, here " +
+                                      std::to_string(arguments.check.jobs) + ")");
+    CommandLineValues::addChoice(*check, "--method",
+                                 std::vector<std::pair<std::string, tiles::CheckMethod>>{
+                                     {"list", tiles::CheckMethod::kList}, {"stat", tiles::CheckMethod::kStat}},
+                                 arguments.check.method,
+                                 "list: read each directory once (the default); stat: one status query per path");
+    check->add_flag("--json", arguments.check.json, "print the report as JSON (with --list: one JSON record a tile)");
+    CLI::Option* list = CommandLineValues::addChoiceSet(
+        *check, "--list", tiles::TileList::kindWords(), arguments.check.list,
+        "print these tiles instead of the report, one a line: LEVEL COL ROW PATH (any of the words, comma-separated "
+        "or --list again)");
+    check->add_flag("--paths", arguments.check.listPaths, "with --list: the path alone")->needs(list);
     check
-        ->add_option_function<std::string>(
-            "--svg-extent",
-            [&arguments](const std::string& extent) {
-                if (extent != "data" && extent != "grid")
-                    throw CLI::ValidationError("--svg-extent", "\"" + extent + "\" is not data or grid");
-                arguments.check.svgExtent =
-                    extent == "grid" ? tiles::PictureExtent::grid : tiles::PictureExtent::data;
-            },
-            "data (the default): crop each level to the tiles checked (dataExtent or --within); grid: draw all")
-        ->type_name("data|grid")
+        ->add_flag("-0,--null", arguments.check.listNul,
+                   "with --list: the paths alone, each ended by a NUL byte (for xargs -0)")
+        ->needs(list);
+    CLI::Option* svg = check
+                           ->add_option_function<std::string>(
+                               "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },
+                               "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead "
+                               "of the table)")
+                           ->type_name("OUT");
+    CommandLineValues::addChoice(*check, "--svg-extent",
+                                 std::vector<std::pair<std::string, tiles::PictureExtent>>{
+                                     {"data", tiles::PictureExtent::data}, {"grid", tiles::PictureExtent::grid}},
+                                 arguments.check.svgExtent,
+                                 "data (the default): crop each level to the tiles checked (dataExtent or "
+                                 "--within); grid: draw all")
         ->needs(svg);
     addStrict(*check, arguments);
-    check->add_option("--within", arguments.check.within,
-                      "X0,Y0,X1,Y1: check only the tiles that meet this area (grid units), instead of the "
-                      "record's dataExtent");
+    CLI::Option* within = CommandLineValues::addText(
+        *check, "--within", "X0,Y0,X1,Y1", arguments.check.within,
+        [](const std::string& text) { tiles::DataArea::parse(text); },
+        "check only the tiles that meet this area (grid units), instead of the record's dataExtent");
+    check
+        ->add_flag("--within-lonlat", arguments.check.withinLonLat,
+                   "--within is in degrees (longitude, latitude), converted into each grid's units")
+        ->needs(within);
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
                                                            "tilemapresource.xml another tiler wrote beside it, if "
                                                            "the record loads and the module configures it");
-    importTms->add_option("FILE", arguments.file, "the tile map resource document (tilemapresource.xml)")->required();
+    importTms->add_option("DOCUMENT", arguments.file, "the tile map resource document (tilemapresource.xml)")
+        ->required();
+    importTms
+        ->add_option("--output", arguments.output,
+                     "write the record into this file, with its root path relative to the file's folder, instead "
+                     "of on stdout")
+        ->type_name("FILE");
 
     CLI::App* help = app.add_subcommand("help", "the help of the program or of one command");
     help->add_option("COMMAND", arguments.helpTopic, "the command to explain");
@@ -188,23 +209,33 @@ int runChecked(int argc, char** argv)
         tiles::Console::message(tiles::CommandLineHelp::unknownCommandText(app, unknown));
         return tiles::kExitError;
     }
+    const std::string flagValue = tiles::UsageError::flagWithValue(app, argc, argv);
+    if (!flagValue.empty()) {
+        tiles::Console::message(flagValue);
+        return tiles::kExitError;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
+        // --help and --version end the parse too.
+        if (error.get_exit_code() == 0)
+            return app.exit(error) == 0 ? tiles::kExitComplete : tiles::kExitError;
+        tiles::Console::message(tiles::UsageError::text(app, error, argc, argv));
+        return tiles::kExitError;
     }
     tiles::ProgressBar::setAllowed(!arguments.quiet && !arguments.noProgress);
 
     const tiles::NoticePrinter notices;
-    zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold
-                                             : arguments.quiet ? kQuietThreshold : kDefaultThreshold);
+    zuNotify::setThreshold(arguments.verbose ? kVerboseThreshold : kDefaultThreshold);
+    tiles::HiddenNotices::setHiding(arguments.quiet);
     try {
         if (*help) {
             tiles::CommandLineHelp::help(app, arguments.helpTopic, std::cout);
             return tiles::kExitComplete;
         }
-        return *importTms ? tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, std::cout)
-                          : runCommand(*info, *resolve, *locate, arguments);
+        if (*importTms)
+            return tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, arguments.output, std::cout);
+        return runCommand(*info, *resolve, *locate, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
         tiles::Console::message(error.what());

@@ -111,4 +111,48 @@ TEST_F(krCoordSysAutoConfigTest, WebMercatorRoundTripsAndRefusesNonFinitePoints)
     EXPECT_EQ(0.0, bad.y());
 }
 
+TEST_F(krCoordSysAutoConfigTest, FromGeodeticIsTheInverse)
+{
+    // system, longitude, latitude, x, y
+    struct Case {
+        const char* system;
+        double longitude, latitude;
+        double x, y;
+    };
+    const double edge = kPi * kRadius;
+    const Case cases[] = {
+        {"EPSG:4326", -122.5, 37.75, -122.5, 37.75},
+        {"EPSG:4326", 180.0, -90.0, 180.0, -90.0},
+        {"EPSG:3857", 0.0, 0.0, 0.0, 0.0},
+        {"EPSG:3857", 180.0, 0.0, edge, 0.0},
+        {"EPSG:3857", 0.0, 85.0511287798066, 0.0, edge},
+        {"EPSG:3857", 10.0, 50.0, 1113194.9079327357, 6446275.841017158},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << " " << c.longitude << "," << c.latitude);
+        ASSERT_EQ(1, configure(c.system));
+        zuVec3<double> in(c.longitude, c.latitude, 5.0);
+        zuVec3<double> out;
+        ASSERT_TRUE(m_system->fromGeodetic(in, &out));
+        EXPECT_NEAR(c.x, out.x(), 1e-6);
+        EXPECT_NEAR(c.y, out.y(), 1e-6);
+        EXPECT_EQ(5.0, out.z());
+        EXPECT_TRUE(m_system->toGeodetic(out, nullptr));
+        EXPECT_NEAR(c.longitude, out.x(), 1e-9);
+        EXPECT_NEAR(c.latitude, out.y(), 1e-9);
+    }
+    // The poles and points that are no numbers have no place on the map.
+    ASSERT_EQ(1, configure("EPSG:3857"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double pole : {90.0, -90.0}) {
+        zuVec3<double> point(1.0, pole, 0.0);
+        EXPECT_FALSE(m_system->fromGeodetic(point, nullptr));
+        EXPECT_EQ(pole, point.y());  // unchanged
+    }
+    for (const zuVec3<double>& bad : {zuVec3<double>(nan, 0.0, 0.0), zuVec3<double>(0.0, nan, 0.0)}) {
+        zuVec3<double> point = bad;
+        EXPECT_FALSE(m_system->fromGeodetic(point, nullptr));
+    }
+}
+
 }  // namespace

@@ -64,4 +64,23 @@ TEST(krCoordConverter, ASystemLivesAsLongAsItsConverter)
     EXPECT_EQ(liveSystems, krTesting::getLiveCoordSystems());
 }
 
+TEST(krCoordConverter, ConvertsByItsSystemAndNotWithoutOne)
+{
+    Converter* converter = new Converter;
+    const zuVec3<double> point(10.0, 20.0, 3.0);
+    zuVec3<double> out(-1.0, -1.0, -1.0);
+    EXPECT_FALSE(converter->toGeodetic(point, &out));
+    EXPECT_FALSE(converter->fromGeodetic(point, &out));
+    EXPECT_EQ(-1.0, out.x());
+    PlainCoordSys* geographic = new PlainCoordSys;
+    converter->setCoordSys(geographic, nullptr);
+    ASSERT_TRUE(converter->fromGeodetic(point, &out));
+    EXPECT_EQ(10.0, out.x());
+    EXPECT_EQ(20.0, out.y());
+    ASSERT_TRUE(converter->toGeodetic(point, &out));
+    EXPECT_EQ(3.0, out.z());
+    EXPECT_FALSE(converter->toGeodetic(point, nullptr));
+    converter->unref();
+}
+
 }  // namespace

@@ -398,3 +398,49 @@ TEST_F(lxRecordFileTest, ARecordTheCallerHoldsOutlivesTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A record file's text read elsewhere (a program's standard input) loads
+// as the file would, bounded the same, named as the caller says, with
+// relative directories from the current folder.
+TEST_F(lxRecordFileTest, TextLoadsAsTheFileWould)
+{
+    const std::string text = kGoodFile;
+    char error[512] = "x";
+    lxRecordFile* file = lxRecordFile::loadText("standard input", text.data(),
+                                                static_cast<unsigned int>(text.size()), error, sizeof error);
+    ASSERT_NE(nullptr, file) << error;
+    EXPECT_STREQ("", error);
+    EXPECT_EQ(2, file->getNumGridDatasets());
+    const std::string root = file->getGridDataset(0)->rootPath().c_str();
+    EXPECT_EQ((fs::current_path() / "tiles/elevation").lexically_normal().generic_string(), root);
+    file->unref();
+
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"{", "standard input: invalid JSON: parse error at line 1, column 2"},
+        {"", "standard input: invalid JSON: "},
+        {replaced(kGoodFile, R"("firstLevel": 2)", R"("firstLevel": "2")"),
+         "standard input: datasets[0].firstLevel: must be an integer, not a string"},
+        {text + std::string(lxRecordFile::kMaxFileSize + 1 - text.size(), ' '),
+         "standard input: is more than 1048576 bytes long; a record file may have at most 1048576 (1 MiB)"},
+    };
+    for (const auto& c : cases) {
+        lxRecordFile* refused = lxRecordFile::loadText("standard input", c.text.data(),
+                                                       static_cast<unsigned int>(c.text.size()), error, sizeof error);
+        EXPECT_EQ(nullptr, refused);
+        EXPECT_EQ(0u, std::string(error).rfind(c.error, 0)) << error;
+    }
+    std::string largest = text;
+    largest.resize(lxRecordFile::kMaxFileSize, ' ');
+    file = lxRecordFile::loadText("-", largest.data(), static_cast<unsigned int>(largest.size()), nullptr, 0);
+    ASSERT_NE(nullptr, file);
+    file->unref();
+    EXPECT_EQ(nullptr, lxRecordFile::loadText(nullptr, "", 0, error, sizeof error));
+    EXPECT_STREQ("no record text given", error);
+}
+
+}  // namespace

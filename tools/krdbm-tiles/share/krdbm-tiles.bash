@@ -19,6 +19,10 @@ _krdbm_tiles()
             _filedir svg
             return
             ;;
+        --output)
+            _filedir json
+            return
+            ;;
         --method)
             COMPREPLY=($(compgen -W "list stat" -- "$cur"))
             return
@@ -27,7 +31,11 @@ _krdbm_tiles()
             COMPREPLY=($(compgen -W "data grid" -- "$cur"))
             return
             ;;
-        --dataset | --levels | --jobs | --within)
+        --list)
+            COMPREPLY=($(compgen -W "missing holes orphans found" -- "$cur"))
+            return
+            ;;
+        --dataset | --levels | -j | --jobs | --within)
             return
             ;;
     esac
@@ -38,7 +46,7 @@ _krdbm_tiles()
     local i command="" arguments=0
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --svg-extent | --dataset | --levels | --jobs | --within | --method) ((i++)) ;;
+            --module | --svg | --svg-extent | --output | --dataset | --levels | -j | --jobs | --within | --method | --list) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -63,8 +71,8 @@ _krdbm_tiles()
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
         locate) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels --jobs --method --json --svg --svg-extent --strict --within" ;;
-        import-tms) options="-h --help" ;;
+        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --svg-extent --strict --within --within-lonlat --list --paths -0 --null" ;;
+        import-tms) options="-h --help --output" ;;
         help)
             # The command to explain.
             if [[ $cur != -* ]] && ((arguments == 0)); then
