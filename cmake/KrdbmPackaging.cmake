@@ -51,10 +51,6 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME "krdbm-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-  # The bundled example, to try the program on (its record finds its tiles
-  # relative to itself).
-  install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/terrain"
-    DESTINATION "${CMAKE_INSTALL_DATADIR}/krdbm/examples")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -132,6 +128,12 @@ endif()
 # Debian's copyright file, in every package.
 install(FILES "${CMAKE_CURRENT_LIST_DIR}/debian/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
   RENAME THIRD-PARTY-NOTICES)
+
+# The bundled example, to try the program on, in every package:
+# share/krdbm/examples/terrain (/usr/share/... in the Debian package, where
+# krdbm-tiles(1) names it). Its record finds its tiles relative to itself.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/terrain"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/krdbm/examples")
 
 # The documentation, its links intact: README.md beside docs/.
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/CHANGELOG.md"

@@ -100,6 +100,8 @@ KRDBM_BUILD_PACKAGES=(
   scdoc
   man-db
   bash-completion
+  zsh
+  fish
   dpkg-dev
   lintian
   file

@@ -40,6 +40,8 @@ set(package_files
   share/krdbm/schemas/info.schema.json
   share/krdbm/schemas/resolve.schema.json
   share/krdbm/schemas/record.schema.json
+  share/krdbm/examples/terrain/terrain.json
+  share/krdbm/examples/terrain/data/terrain/L00/R00_C00.dds
   ${LIBDIR}/cmake/krdbm/krdbmConfig.cmake
   ${LIBDIR}/cmake/krdbm/krdbmConfigVersion.cmake
   ${LIBDIR}/cmake/krdbm/krdbmTargets.cmake
@@ -203,6 +205,8 @@ function(check_debian_package deb)
   foreach(file IN ITEMS
       share/man/man1/krdbm-tiles.1.gz
       share/bash-completion/completions/krdbm-tiles
+      share/zsh/vendor-completions/_krdbm-tiles
+      share/fish/vendor_completions.d/krdbm-tiles.fish
       share/doc/krdbm/copyright
       share/doc/krdbm/THIRD-PARTY-NOTICES
       share/doc/krdbm/changelog.gz

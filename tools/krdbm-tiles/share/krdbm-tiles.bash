@@ -1,6 +1,23 @@
 # bash completion for krdbm-tiles: its commands, the options of each, record
 # files (*.json), tile map resource documents (*.xml) and the paths locate
-# reads.
+# reads, and after --dataset the names of the record file's datasets.
+
+# _krdbm_tiles_datasets PROGRAM RECORD: the names of the record file's
+# datasets, one a line, as "PROGRAM info RECORD --json" prints them (one
+# dataset's "name" a line of its own, six spaces in); nothing when the record
+# cannot be read. Standard input ("-") is never read.
+_krdbm_tiles_datasets()
+{
+    local program=$1 record=$2
+    if declare -F dequote >/dev/null; then
+        program=$(dequote "$program")
+        record=$(dequote "$record")
+    fi
+    [[ $record != - && -f $record ]] || return
+    "$program" -q --no-progress info "$record" --json 2>/dev/null </dev/null |
+        sed -n 's/^      "name": "\(.*\)",$/\1/p' | sed 's/\\\(["\\/]\)/\1/g'
+}
+
 _krdbm_tiles()
 {
     local cur prev words cword
@@ -35,7 +52,7 @@ _krdbm_tiles()
             COMPREPLY=($(compgen -W "missing holes orphans found" -- "$cur"))
             return
             ;;
-        --dataset | --levels | -j | --jobs | --within)
+        --levels | -j | --jobs | --within)
             return
             ;;
     esac
@@ -43,7 +60,7 @@ _krdbm_tiles()
     # The command is the first word that is neither an option nor an
     # option's value; the words after it that are not options are its
     # arguments.
-    local i command="" arguments=0
+    local i command="" arguments=0 record=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --module | --svg | --svg-extent | --output | --dataset | --levels | -j | --jobs | --within | --method | --list) ((i++)) ;;
@@ -52,11 +69,19 @@ _krdbm_tiles()
                 if [[ -z $command ]]; then
                     command=${words[i]}
                 else
-                    ((arguments++))
+                    ((arguments++ == 0)) && record=${words[i]}
                 fi
                 ;;
         esac
     done
+
+    if [[ $prev == --dataset ]]; then
+        local name
+        while IFS= read -r name; do
+            [[ $name == "$cur"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
+        done < <(_krdbm_tiles_datasets "${words[0]}" "$record")
+        return
+    fi
 
     local options
     case $command in
@@ -86,7 +111,8 @@ _krdbm_tiles()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$options $global_options" -- "$cur"))
+        # Each option once: the command's own list has -h and --help too.
+        COMPREPLY=($(compgen -W "$options $global_options" -- "$cur" | awk '!seen[$0]++'))
     elif ((arguments == 0)); then
         # The command's first argument is the record file, or for
         # import-tms the tile map resource document.
