@@ -81,11 +81,12 @@ endfunction()
 # krdbm_write_link_map(<target>)
 # A binary that the packages ship: its link writes a map of what it linked
 # in (link-maps/<target>.map in the build folder), which the test of the
-# third-party notices reads. GNU ld and lld write one; MSVC's linker is
+# third-party notices reads. GNU ld and lld write one; MSVC's linker and
+# lld-link (the MSVC-ABI builds, whose archives hold no third-party code) are
 # left alone.
 set(KRDBM_LINK_MAP_DIR "${PROJECT_BINARY_DIR}/link-maps")
 function(krdbm_write_link_map target)
-  if(NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  if(NOT MSVC AND NOT KRDBM_MSVC_ABI AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     file(MAKE_DIRECTORY "${KRDBM_LINK_MAP_DIR}")
     target_link_options(${target} PRIVATE "LINKER:-Map=${KRDBM_LINK_MAP_DIR}/${target}.map")
   endif()
