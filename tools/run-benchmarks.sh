@@ -18,7 +18,7 @@
 #
 # --callgrind also counts, under valgrind, the instructions one getFilename
 # call (first-directory hit) and one naive resolution execute outside the
-# kernel.
+# kernel, and those of the pyramid analysis per tile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -117,6 +117,16 @@ total = sum(ir for ir, name, n in pending if caller in name)
 calls = sum(n for ir, name, n in pending if caller in name)
 print(f"  {target}: {total} instructions in {calls} calls = {total / max(calls, 1):.0f} per call")
 ' "$target" "$caller"
+    rm -f "$out"
+  done
+  # The pyramid analysis: one call (--benchmark_min_time=0 runs one
+  # iteration), its instructions over the pyramid's tiles.
+  for grid in doubling:1048575 thirds:2015539 uneven:1950599; do
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='tiles::PyramidAnalysis::run*' \
+      "$bench" --benchmark_filter="^BM_PyramidAnalysis/${grid%%:*}\$" --benchmark_min_time=0 >/dev/null 2>&1
+    callgrind_annotate "$out" 2>/dev/null | awk -v grid="${grid%%:*}" -v tiles="${grid##*:}" '
+      /PROGRAM TOTALS/ { gsub(",", "", $1); printf "  PyramidAnalysis::run, %s: %d instructions for %d tiles = %.1f per tile\n", grid, $1, tiles, $1 / tiles; exit }'
     rm -f "$out"
   done
 fi
