@@ -11,7 +11,9 @@
 # `krdbm-tiles check` against
 # `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
 # the check's peak memory (tools/bench-check-tree.py; the tree is made once
-# in build/bench/check-tree and kept for later runs). Installs the Debian packages it needs when run as root; otherwise
+# in build/bench/check-tree and kept for later runs), and counts the requests
+# of check and resolve on a simulated share (bench/share-bench.py, run as
+# root). Installs the Debian packages it needs when run as root; otherwise
 # prints the apt-get line to run.
 #
 #   tools/run-benchmarks.sh [--callgrind] [extra krdbm_bench arguments]
@@ -28,7 +30,8 @@ if [ "${1:-}" = "--callgrind" ]; then
   shift
 fi
 
-packages=(cmake ninja-build g++ libbenchmark-dev python3)
+# python3-fusepy (with libfuse2) for the simulated share of bench/latency-fs.py.
+packages=(cmake ninja-build g++ libbenchmark-dev python3 python3-fusepy)
 ((callgrind)) && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do
@@ -50,7 +53,10 @@ bench=build/bench/bin/krdbm_bench
 
 echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), kernel $(uname -r)"
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+share_mount=$PWD/build/bench/share-mount
+# The share benchmark unmounts its file system itself; this is for a run
+# cut short before it could (the file system's process ends with the mount).
+trap 'rm -f "$json"; if mountpoint -q "$share_mount" 2>/dev/null; then umount "$share_mount" || umount -l "$share_mount"; fi' EXIT
 "$bench" --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json "$@"
@@ -86,6 +92,16 @@ PY
 
 mkdir -p build/bench/check-tree
 python3 tools/bench-check-tree.py build/bench/bin/krdbm-tiles build/bench/check-tree
+
+# The requests of check and resolve on a simulated share at 0 and 1 ms per
+# request (bench/share-bench.py); it mounts a FUSE file system, so it needs
+# root and /dev/fuse.
+if [ "$(id -u)" -eq 0 ] && [ -c /dev/fuse ]; then
+  /usr/bin/python3 bench/share-bench.py build/bench/bin/krdbm-tiles build/bench 0 1
+else
+  echo
+  echo "Share benchmark skipped: it mounts a FUSE file system (needs root and /dev/fuse)."
+fi
 
 if ((callgrind)); then
   echo
