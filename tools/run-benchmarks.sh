@@ -12,14 +12,16 @@
 # `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
 # the check's peak memory (tools/bench-check-tree.py; the tree is made once
 # in build/bench/check-tree and kept for later runs), and both methods on the
-# layout of one directory per tile, in 1, 15 and 256 threads. Installs the Debian packages it needs when run as root; otherwise
+# layout of one directory per tile, in 1, 15 and 256 threads, and counts the requests
+# of check and resolve on a simulated share (bench/share-bench.py, run as
+# root). Installs the Debian packages it needs when run as root; otherwise
 # prints the apt-get line to run.
 #
 #   tools/run-benchmarks.sh [--callgrind] [extra krdbm_bench arguments]
 #
 # --callgrind also counts, under valgrind, the instructions one getFilename
 # call (first-directory hit) and one naive resolution execute outside the
-# kernel.
+# kernel, and those of the pyramid analysis per tile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/ensure-packages.sh
@@ -30,7 +32,8 @@ if [ "${1:-}" = "--callgrind" ]; then
   shift
 fi
 
-packages=(cmake ninja-build g++ libbenchmark-dev python3 time)
+# python3-fusepy (with libfuse2) for the simulated share of bench/latency-fs.py.
+packages=(cmake ninja-build g++ libbenchmark-dev python3 time python3-fusepy)
 ((callgrind)) && packages+=(valgrind)
 missing=()
 for p in "${packages[@]}"; do
@@ -52,7 +55,10 @@ bench=build/bench/bin/krdbm_bench
 
 echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), kernel $(uname -r)"
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+share_mount=$PWD/build/bench/share-mount
+# The share benchmark unmounts its file system itself; this is for a run
+# cut short before it could (the file system's process ends with the mount).
+trap 'rm -f "$json"; if mountpoint -q "$share_mount" 2>/dev/null; then umount "$share_mount" || umount -l "$share_mount"; fi' EXIT
 "$bench" --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json "$@"
@@ -89,6 +95,16 @@ PY
 mkdir -p build/bench/check-tree
 python3 tools/bench-check-tree.py build/bench/bin/krdbm-tiles build/bench/check-tree
 
+# The requests of check and resolve on a simulated share at 0 and 1 ms per
+# request (bench/share-bench.py); it mounts a FUSE file system, so it needs
+# root and /dev/fuse.
+if [ "$(id -u)" -eq 0 ] && [ -c /dev/fuse ]; then
+  /usr/bin/python3 bench/share-bench.py build/bench/bin/krdbm-tiles build/bench 0 1
+else
+  echo
+  echo "Share benchmark skipped: it mounts a FUSE file system (needs root and /dev/fuse)."
+fi
+
 if ((callgrind)); then
   echo
   for target in "krDBMGridDataset::getFilename(int, int, int, char*, unsigned int)" \
@@ -119,6 +135,16 @@ total = sum(ir for ir, name, n in pending if caller in name)
 calls = sum(n for ir, name, n in pending if caller in name)
 print(f"  {target}: {total} instructions in {calls} calls = {total / max(calls, 1):.0f} per call")
 ' "$target" "$caller"
+    rm -f "$out"
+  done
+  # The pyramid analysis: one call (--benchmark_min_time=0 runs one
+  # iteration), its instructions over the pyramid's tiles.
+  for grid in doubling:1048575 thirds:2015539 uneven:1950599; do
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='tiles::PyramidAnalysis::run*' \
+      "$bench" --benchmark_filter="^BM_PyramidAnalysis/${grid%%:*}\$" --benchmark_min_time=0 >/dev/null 2>&1
+    callgrind_annotate "$out" 2>/dev/null | awk -v grid="${grid%%:*}" -v tiles="${grid##*:}" '
+      /PROGRAM TOTALS/ { gsub(",", "", $1); printf "  PyramidAnalysis::run, %s: %d instructions for %d tiles = %.1f per tile\n", grid, $1, tiles, $1 / tiles; exit }'
     rm -f "$out"
   done
 fi

@@ -184,6 +184,26 @@ elseif(CASE STREQUAL "resolve_missing")
     fail("the module tried ${notices}, the program listed ${listed}")
   endif()
 
+elseif(CASE STREQUAL "resolve_requests")
+  # Tile paths that cannot overlap the root path: configuring the dataset
+  # then looks for no tile, and resolve makes only the module's own tries,
+  # each missed one a "not found" note (with -v). Tile (0, 0, 0) of the
+  # root is not looked for through every directory first.
+  write_variant(file lean.json
+    "${ROOT_FROM}" "${ROOT_TO}"
+    "\"searchDirectories\": [\"patches\"]" "\"searchDirectories\": [\"${EXAMPLE_DIR}/patches/terrain\"]"
+    "\"pattern\": \"terrain/" "\"pattern\": \"")
+  run_tiles(-v resolve "${file}" 3 7 7)
+  expect_code(0)
+  expect_regex(OUT "/examples/terrain/patches/terrain/L03/R07_C07\\.dds\n$")
+  expect_no_text(ERR "not found")
+  run_tiles(-v resolve "${file}" 0 0 0)
+  expect_code(0)
+  string(REGEX MATCHALL "File [^\n]* not found" notes "${RUN_ERR}")
+  if(NOT notes MATCHES "^File [^;]*/patches/terrain/L00/R00_C00\\.dds not found$")
+    fail("expected the one try of the search directory, got: ${notes}")
+  endif()
+
 elseif(CASE STREQUAL "resolve_outside_grid")
   run_tiles(resolve "${EXAMPLE}" 3 16 0)
   expect_code(2)

@@ -1,21 +1,29 @@
 #include "DatasetLookup.h"
 #include "HostGridDataset.h"
 #include "TilePaths.h"
+#include "TileSession.h"
 #include "krdbmdefs.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace tiles {
 
-std::vector<DatasetLookup::Directory> DatasetLookup::searchOrder(const HostGridDataset& dataset)
+std::vector<DatasetLookup::Directory> DatasetLookup::searchOrder(const TileSession& session, int index)
 {
+    const HostGridDataset& dataset = session.dataset(index);
+    const std::vector<std::string> paths = TilePaths::tried(dataset, "");
+    const std::optional<bool> rootIsDirectory = session.rootIsDirectory(index);
     std::vector<Directory> directories;
-    for (const std::string& path : TilePaths::tried(dataset, "")) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         Directory searched;
-        searched.path = path;
+        searched.path = paths[i];
         std::error_code error;
-        searched.exists = !path.empty() && std::filesystem::is_directory(path, error);
+        if (i + 1 == paths.size() && rootIsDirectory)
+            searched.exists = *rootIsDirectory;
+        else
+            searched.exists = !paths[i].empty() && std::filesystem::is_directory(paths[i], error);
         directories.push_back(searched);
     }
     return directories;

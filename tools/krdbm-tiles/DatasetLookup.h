@@ -7,6 +7,7 @@
 namespace tiles {
 
 class HostGridDataset;
+class TileSession;
 
 // Where the module looks for a dataset's tiles, for `info`'s text and JSON.
 class DatasetLookup {
@@ -18,9 +19,10 @@ public:
         std::string path;
         bool exists = false;
     };
-    // The directories in the order searched: the search directories, then
-    // the volume followed by the root path.
-    static std::vector<Directory> searchOrder(const HostGridDataset& dataset);
+    // The directories of dataset `index` in the order searched: the search
+    // directories, then the volume followed by the root path (asked of
+    // the file system only when configuration's query does not tell).
+    static std::vector<Directory> searchOrder(const TileSession& session, int index);
 
     struct Tile {
         bool inLevel = false;  // the level has a tile (0, 0)

@@ -80,9 +80,9 @@ void writeLevels(std::ostream& out, HostGridDataset& dataset, PatternDiagnostics
 
 // The directories in the order the module searches them, each as the
 // module writes it in front of a tile's name.
-void writeSearchOrder(std::ostream& out, const HostGridDataset& dataset)
+void writeSearchOrder(std::ostream& out, const TileSession& session, int index)
 {
-    const std::vector<DatasetLookup::Directory> directories = DatasetLookup::searchOrder(dataset);
+    const std::vector<DatasetLookup::Directory> directories = DatasetLookup::searchOrder(session, index);
     for (std::size_t i = 0; i < directories.size(); ++i) {
         std::string line = std::to_string(i + 1) + ". ";
         if (directories[i].path.empty())
@@ -122,7 +122,7 @@ int writeDataset(std::ostream& out, const TileSession& session, int index)
         if (record->searchDirectory(i).length() > 0)
             writeField(out, ("search dir " + std::to_string(i + 1)).c_str(), record->searchDirectory(i).c_str());
     }
-    writeSearchOrder(out, dataset);
+    writeSearchOrder(out, session, index);
     writeField(out, "file format", orNone(record->fileFormat().c_str()));
     writeField(out, "pattern", dataset.getFilenamePattern());
     const lxCoverage* coverage = record->getLayout() ? record->getLayout()->getCoverage() : nullptr;

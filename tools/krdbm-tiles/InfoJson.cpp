@@ -72,11 +72,11 @@ void writeCoverage(JsonWriter& json, const lxCoverage* coverage)
 
 // The directories in the order the module searches them, each as it is
 // written in front of a tile's name, and whether it exists.
-void writeSearchOrder(JsonWriter& json, const HostGridDataset& dataset)
+void writeSearchOrder(JsonWriter& json, const TileSession& session, int index)
 {
     json.key("searchOrder");
     json.beginArray();
-    for (const DatasetLookup::Directory& directory : DatasetLookup::searchOrder(dataset)) {
+    for (const DatasetLookup::Directory& directory : DatasetLookup::searchOrder(session, index)) {
         json.beginObject(true);
         json.member("directory", directory.path);
         json.member("exists", directory.exists);
@@ -174,7 +174,7 @@ void writeDataset(JsonWriter& json, const TileSession& session, int index, Patte
             json.value(record->searchDirectory(i).c_str());
     }
     json.endArray();
-    writeSearchOrder(json, dataset);
+    writeSearchOrder(json, session, index);
     writeFindings(json, diagnostics);
     json.member("fileFormat", record->fileFormat().c_str());
     json.member("pattern", dataset.getFilenamePattern());

@@ -1,5 +1,6 @@
 #include "PyramidAnalysis.h"
 #include "CheckReport.h"
+#include "SubdividedParents.h"
 #include "krdbmgriddataset.h"
 
 namespace tiles {
@@ -33,6 +34,20 @@ void analyseLevel(const krDBMGridDataset& grid, const LevelCheck& parents, Level
 }  // namespace
 
 void PyramidAnalysis::run(const krDBMGridDataset& grid, DatasetCheck& dataset)
+{
+    for (std::size_t i = 1; i < dataset.levels.size(); ++i) {
+        const LevelCheck& parents = dataset.levels[i - 1];
+        LevelCheck& level = dataset.levels[i];
+        if (parents.level != level.level - 1)
+            continue;
+        if (const std::optional<SubdividedParents> subdivision = SubdividedParents::of(grid, parents, level))
+            subdivision->markHolesAndOrphans(parents, level);
+        else
+            analyseLevel(grid, parents, level);
+    }
+}
+
+void PyramidAnalysis::runTileByTile(const krDBMGridDataset& grid, DatasetCheck& dataset)
 {
     for (std::size_t i = 1; i < dataset.levels.size(); ++i) {
         if (dataset.levels[i - 1].level == dataset.levels[i].level - 1)

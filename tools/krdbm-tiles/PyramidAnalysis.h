@@ -14,8 +14,12 @@ struct DatasetCheck;
 // level was not checked, or whose parent lies outside the data, is neither.
 class PyramidAnalysis {
 public:
-    // Fills each level's holes and orphans.
+    // Fills each level's holes and orphans: word-wide from the sets where
+    // the level is a whole subdivision of the level before
+    // (SubdividedParents), else tile by tile.
     static void run(const krDBMGridDataset& grid, DatasetCheck& dataset);
+    // The same with a getParentTile call for every tile of every level.
+    static void runTileByTile(const krDBMGridDataset& grid, DatasetCheck& dataset);
 };
 
 }  // namespace tiles

@@ -33,6 +33,29 @@ public:
     // The bits that are set.
     std::uint64_t count() const;
 
+    // Word-wide access, for work on runs of tiles (a row or part of one)
+    // that need not start on a word: `count` bits (1 to 64) from `index`
+    // on, the bit of `index` lowest; index + count <= size().
+    std::uint64_t bits(std::uint64_t index, unsigned count) const
+    {
+        const std::uint64_t word = index / 64;
+        const unsigned shift = static_cast<unsigned>(index % 64);
+        std::uint64_t value = m_words[word].load(std::memory_order_relaxed) >> shift;
+        if (shift != 0 && shift + count > 64)
+            value |= m_words[word + 1].load(std::memory_order_relaxed) << (64 - shift);
+        return count == 64 ? value : value & ((std::uint64_t(1) << count) - 1);
+    }
+    // Sets the bits that are set in `value`, bit 0 at `index`; each of them
+    // lies below size().
+    void setBits(std::uint64_t index, std::uint64_t value)
+    {
+        const std::uint64_t word = index / 64;
+        const unsigned shift = static_cast<unsigned>(index % 64);
+        m_words[word].fetch_or(value << shift, std::memory_order_relaxed);
+        if (shift != 0 && (value >> (64 - shift)) != 0)
+            m_words[word + 1].fetch_or(value >> (64 - shift), std::memory_order_relaxed);
+    }
+
 private:
     std::unique_ptr<std::atomic<std::uint64_t>[]> m_words;
     std::uint64_t m_size = 0;

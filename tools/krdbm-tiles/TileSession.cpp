@@ -23,17 +23,29 @@ namespace {
 
 const char* const kDatabaseClassName = "krDBMDatabase";
 
+// Volume and root path joined, with "/" for every backslash.
+std::string directoryOf(const HostGridDataset& dataset, const std::string& rootPath)
+{
+    std::string directory = dataset.getVolume() + rootPath;
+    std::replace(directory.begin(), directory.end(), '\\', '/');
+    return directory;
+}
+
+// The same directory with and without one "/" at its end compare equal.
+std::string withoutTrailingSlash(std::string directory)
+{
+    if (directory.size() > 1 && directory.back() == '/')
+        directory.pop_back();
+    return directory;
+}
+
 // The module only asks whether its dataset directory exists: a file there
 // would pass, and every tile under it would be missing without a word.
-std::string rootProblem(const HostGridDataset& dataset, const std::string& givenRootPath)
+// `isDirectory` is what the module's own query of it found.
+std::string rootProblem(const HostGridDataset& dataset, const std::string& givenRootPath, bool isDirectory)
 {
-    std::string directory = dataset.getVolume() + givenRootPath;
-    std::replace(directory.begin(), directory.end(), '\\', '/');
-    if (directory.empty())
-        return "";
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(directory, error);
-    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
+    const std::string directory = directoryOf(dataset, givenRootPath);
+    if (directory.empty() || isDirectory)
         return "";
     return ": root path " + directory + " is not a directory";
 }
@@ -120,9 +132,13 @@ void TileSession::addDatasets()
         if (m_database->push_back_dataset(entry.dataset.get()) != KR_SUCCESS)
             throw Error(std::string("the database could not list the dataset ") + record->datasetName().c_str());
         entry.listed = true;
-        entry.preConfigured = entry.dataset->preConfigure() == KR_SUCCESS;
-        if (entry.dataset->isConfigured())
-            entry.rootProblem = rootProblem(*entry.dataset, entry.givenRootPath);
+        // Configured with as few file status queries as the outcome needs:
+        // on a share each costs a round trip.
+        entry.preConfigured = entry.dataset->preConfigureSparingly(&entry.isDirectory) == KR_SUCCESS;
+        if (entry.dataset->isConfigured()) {
+            entry.rootProblem = rootProblem(*entry.dataset, entry.givenRootPath, entry.isDirectory);
+            entry.queriedDirectory = withoutTrailingSlash(directoryOf(*entry.dataset, entry.givenRootPath));
+        }
     }
 }
 
@@ -184,6 +200,15 @@ std::string TileSession::unusableReason(int index) const
     if (!entry.dataset->isConfigured())
         return std::string(" is not configured (") + entry.dataset->notConfiguredReason() + ")";
     return entry.rootProblem;
+}
+
+std::optional<bool> TileSession::rootIsDirectory(int index) const
+{
+    const Entry& entry = m_entries.at(static_cast<std::size_t>(index));
+    if (!entry.dataset->isConfigured() ||
+        withoutTrailingSlash(directoryOf(*entry.dataset, entry.dataset->getRootPath())) != entry.queriedDirectory)
+        return std::nullopt;
+    return entry.isDirectory;
 }
 
 std::vector<int> TileSession::select(const std::string& name) const

@@ -2,6 +2,7 @@
 #define KRDBM_TILES_TILESESSION_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     // something else, which the module's configuration lets pass. Empty
     // when they can.
     std::string unusableReason(int index) const;
+    // Whether the dataset's directory as it is now (volume and root path)
+    // is a directory, where configuration's own query of it answers that:
+    // the dataset is configured and its root path was not cut. Empty
+    // otherwise, for the caller to ask the file system.
+    std::optional<bool> rootIsDirectory(int index) const;
 
     // The indices of the datasets to work on: the one whose dataset name is
     // `name`, or every dataset when `name` is empty. Throws Error for a
@@ -68,6 +74,8 @@ private:
         std::unique_ptr<HostGridDataset> dataset;
         std::string givenRootPath;
         std::string rootProblem;  // empty, or why the root is no directory
+        std::string queriedDirectory;  // what configuration queried, normalised
+        bool isDirectory = false;  // what that query found
         bool listed = false;
         bool preConfigured = false;
     };

@@ -104,12 +104,14 @@ bool truncatesToInt(double value)
            value < static_cast<double>(INT_MAX) + 1.0;
 }
 
-// The platform's file status query. Windows' stat refuses a path that ends
-// with a separator, so there the trailing separators go first (not the one
-// of a root such as "C:/").
-bool pathExists(const char* path)
+// The platform's file status query; `isDirectory`, when not null, says
+// whether it found a directory. Windows' stat refuses a path that ends with
+// a separator, so there the trailing separators go first (not the one of a
+// root such as "C:/").
+bool pathExists(const char* path, bool* isDirectory = nullptr)
 {
     struct stat status;
+    const char* queried = path;
 #if defined(_WIN32)
     char trimmed[kPathCapacity];
     std::size_t length = std::strlen(path);
@@ -118,10 +120,42 @@ bool pathExists(const char* path)
         while (length > 1 && (trimmed[length - 1] == '/' || trimmed[length - 1] == '\\') &&
                trimmed[length - 2] != ':')
             trimmed[--length] = '\0';
-        return stat(trimmed, &status) == 0;
+        queried = trimmed;
     }
 #endif
-    return stat(path, &status) == 0;
+    const bool exists = stat(queried, &status) == 0;
+    if (isDirectory) {
+#if defined(_WIN32)
+        *isDirectory = exists && (status.st_mode & _S_IFMT) == _S_IFDIR;
+#else
+        *isDirectory = exists && S_ISDIR(status.st_mode);
+#endif
+    }
+    return exists;
+}
+
+// The length `directory` (of `length` characters, its root `rootLength`)
+// keeps after the overlap step, when the probe of tile (0, 0, 0) left
+// `probe`: without its last component and the "/" before it when the
+// probe's path below the directory begins with that component (letter case
+// aside), else all of it.
+std::size_t lengthAfterOverlap(const char* directory, std::size_t length, std::size_t rootLength, const char* probe)
+{
+    if (std::strncmp(probe, directory, length) != 0 || probe[length] != '/')
+        return length;
+    const char* tail = probe + length + 1;
+    const char* lastSlash = std::strrchr(directory, '/');
+    if (!lastSlash)
+        return length;
+    zuString lowerTail(tail);
+    lowerTail.toLower();
+    zuString component(lastSlash + 1);
+    component.toLower();
+    const std::size_t componentLength = component.length();
+    if (std::strncmp(lowerTail.c_str(), component.c_str(), componentLength) != 0)
+        return length;
+    const std::size_t cut = length - 1 - componentLength;
+    return cut < rootLength ? rootLength : cut;
 }
 
 long long absolute(long long value)
@@ -317,6 +351,18 @@ int krDBMGridDataset::makeCoordSys(lxCoordSys* record, krDBMCountedRef<krCoordSy
 
 int krDBMGridDataset::preConfigure()
 {
+    return configure(false, nullptr);
+}
+
+int krDBMGridDataset::preConfigureSparingly(bool* isDirectory)
+{
+    return configure(true, isDirectory);
+}
+
+int krDBMGridDataset::configure(bool sparing, bool* isDirectory)
+{
+    if (isDirectory)
+        *isDirectory = false;
     if (!m_lxGridDataset || !getLxDataset()) {
         zuNotify::print(zuNotify::kError, nullptr,
                         "Configure called on krGridDataset but lxDataset not assigned!");
@@ -367,7 +413,7 @@ int krDBMGridDataset::preConfigure()
 
     ParseNameFormat();
 
-    if (!pathExists(directory)) {
+    if (!pathExists(directory, isDirectory)) {
         zuNotify::print(zuNotify::kError, nullptr,
                         "Path to Lattix dataset %s (%s) does not exist on this machine -- files will not be found!",
                         getRecordName(), directory);
@@ -377,26 +423,11 @@ int krDBMGridDataset::preConfigure()
     if (getVolume()[0] == '\0') {
         char probe[kPathCapacity];
         probe[0] = '\0';
-        getFilename(0, 0, 0, probe, kPathCapacity);
-
-        // The tile's relative path, when the probe lies in this directory.
-        const char* tail = nullptr;
-        if (std::strncmp(probe, directory, length) == 0 && probe[length] == '/')
-            tail = probe + length + 1;
-
-        const char* lastSlash = std::strrchr(directory, '/');
-        if (tail && lastSlash) {
-            zuString lowerTail(tail);
-            lowerTail.toLower();
-            zuString component(lastSlash + 1);
-            component.toLower();
-            const std::size_t componentLength = component.length();
-            if (std::strncmp(lowerTail.c_str(), component.c_str(), componentLength) == 0) {
-                // Without its last component and the "/" before it.
-                const std::size_t cut = length - 1 - componentLength;
-                directory[cut < rootLength ? rootLength : cut] = '\0';
-            }
-        }
+        if (sparing)
+            probeSparingly(directory, length, rootLength, probe);
+        else
+            getFilename(0, 0, 0, probe, kPathCapacity);
+        directory[lengthAfterOverlap(directory, length, rootLength, probe)] = '\0';
 
         zuNotify::print(zuNotify::kInfo, nullptr, "Post-overlap path to dataset %s is (%s)",
                         getRecordName(), directory);
@@ -405,6 +436,46 @@ int krDBMGridDataset::preConfigure()
 
     m_configured = true;
     return KR_SUCCESS;
+}
+
+// What the overlap step needs of getFilename(0, 0, 0): the path it leaves,
+// the first candidate that exists or else the last (volume + root path),
+// as far as it decides the cut. A candidate is queried only while the cut
+// could still come out either way, so the last is never queried.
+void krDBMGridDataset::probeSparingly(const char* directory, std::size_t length, std::size_t rootLength,
+                                      char* probe)
+{
+    char candidates[lxGridDataset::kNumSearchDirectories + 1][kPathCapacity];
+    std::size_t cuts[lxGridDataset::kNumSearchDirectories + 1];
+    int count = 0;
+    for (; count <= lxGridDataset::kNumSearchDirectories; ++count) {
+        // getCandidatePath leaves the mark past the last candidate and when
+        // no name is built; a path that does not fit is "", as getFilename
+        // leaves it.
+        char* candidate = candidates[count];
+        candidate[0] = '\x01';
+        candidate[1] = '\0';
+        if (getCandidatePath(0, 0, 0, count, candidate, kPathCapacity) != KR_SUCCESS && candidate[0] != '\0')
+            break;
+        cuts[count] = lengthAfterOverlap(directory, length, rootLength, candidate);
+    }
+    if (count == 0)
+        return;
+    // The last candidate is volume + root path, which is always one.
+    int left = 0;
+    for (; left < count - 1; ++left) {
+        bool decided = true;
+        for (int j = left + 1; j < count; ++j)
+            decided = decided && cuts[j] == cuts[left];
+        if (decided)
+            break;
+        if (candidates[left][0] == '\0')
+            continue;
+        if (pathExists(candidates[left]))
+            break;
+        zuNotify::print(zuNotify::kNotice, nullptr, "File %s not found", candidates[left]);
+    }
+    std::memcpy(probe, candidates[left], std::strlen(candidates[left]) + 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -85,6 +85,25 @@ public:
     // dataset whose base record was cleared (setLxDataset(nullptr)) is
     // refused as one without a grid record.
     virtual int preConfigure();
+    // Extension: preConfigure with fewer file status queries, for hosts
+    // that pay for each (a share, a network file system). The same steps,
+    // result, record written back and notices of the steps, but the
+    // overlap step does not resolve tile (0, 0, 0) through every directory:
+    // it builds the tile's candidate paths and queries them in the search
+    // order only while the one that exists could still change the cut,
+    // stopping at the first that exists. The last candidate (volume + root
+    // path) is never queried, since the probe ends there either way; so
+    // where no candidate but the last can give a cut (the usual case: no
+    // search directory, or tile paths that do not begin with the
+    // directory's last component) the directory's existence is the one
+    // query. A query that finds nothing gives getFilename's "File %s not
+    // found" notice; there is none for a candidate not queried.
+    //
+    // `isDirectory`, when not null, receives whether the existence query
+    // found a directory (false when it found something else or nothing, or
+    // was not made): the module accepts any existing path, and a host that
+    // wants a directory need not query it again.
+    int preConfigureSparingly(bool* isDirectory = nullptr);
 
     // The grid record's filename pattern; "" without a record or layout.
     const char* getFilenamePattern() const;
@@ -286,6 +305,11 @@ private:
     using FormatList = zuVector<krDBMTokenFormat, zuAllocSTL<krDBMTokenFormat>>;
 
     bool SetTransform(int level);
+    // preConfigure, with the sparing probe (and `isDirectory`) when `sparing`.
+    int configure(bool sparing, bool* isDirectory);
+    // The path the overlap step's probe leaves in `probe`, as far as it
+    // decides the cut of `directory` (see preConfigureSparingly).
+    void probeSparingly(const char* directory, std::size_t length, std::size_t rootLength, char* probe);
     // Lengths are those of the texts, terminators excluded. Hidden, as
     // buildNameFromSteps: getFilename's helpers are called only inside the
     // library, so the calls go direct rather than through the dynamic
