@@ -97,6 +97,7 @@ KRDBM_BUILD_PACKAGES=(
   python3-jsonschema
   librsvg2-bin
   gdal-bin
+  python3-mapproxy
   scdoc
   man-db
   bash-completion
