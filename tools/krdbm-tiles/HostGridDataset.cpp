@@ -1,5 +1,6 @@
 #include "HostGridDataset.h"
 #include "HiddenNotices.h"
+#include "krdbmlimits.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
 #include "lxLevel.h"
@@ -32,7 +33,8 @@ const char* HostGridDataset::levelName(int level) const
 std::string HostGridDataset::noNameText(const std::string& tile) const
 {
     return "builds no file name for tile " + tile + " (pattern \"" + getFilenamePattern() +
-           "\"): the name would be empty or longer than 1023 characters, or a token's text longer than 99";
+           "\"): the name would be empty or longer than " + std::to_string(krDBMLimits::kPathCapacity - 1) +
+           " characters, or a token's text longer than " + std::to_string(krDBMLimits::kTokenCapacity - 1);
 }
 
 std::string HostGridDataset::notConfiguredReason() const

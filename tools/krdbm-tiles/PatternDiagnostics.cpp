@@ -4,6 +4,7 @@
 #include "PatternProbe.h"
 #include "TokenRoles.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmlimits.h"
 #include "krdbmtokenexpression.h"
 #include "lxCoverage.h"
 #include "lxGridDataset.h"
@@ -69,8 +70,8 @@ int moduleTokenAt(const std::string& pattern, std::size_t at)
 }
 
 // The module's limits: a token's text and a file name.
-const int kMaxTokenText = 99;
-const int kMaxName = 1023;
+const int kMaxTokenText = static_cast<int>(krDBMLimits::kTokenCapacity) - 1;
+const int kMaxName = static_cast<int>(krDBMLimits::kPathCapacity) - 1;
 
 // Levels named one by one in findings; the rest are counted in one line.
 const long long kMaxLevelFindings = 3;
@@ -341,8 +342,8 @@ void PatternDiagnostics::findParentComponents()
     }
 }
 
-// A token whose text does not fit the module's 99 characters, or a name
-// over 1023, leaves the tile without a name: the module finds no file for
+// A token whose text does not fit the module's token buffer, or a name
+// that does not fit its path buffer, leaves the tile without a name: the module finds no file for
 // it. Told from tile (0, 0) of the first level.
 void PatternDiagnostics::findUnwritable()
 {

@@ -1,5 +1,6 @@
 #include "PatternProbe.h"
 #include "krdbmdefs.h"
+#include "krdbmlimits.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
 #include "zuNotify.h"
@@ -10,9 +11,9 @@ namespace tiles {
 
 namespace {
 
-// The module's own name buffer is 1024 characters; a path of an empty
-// directory and the name needs no more.
-const unsigned int kNameCapacity = 1024;
+// The module's own name buffer: a path of an empty directory and the name
+// needs no more.
+const unsigned int kNameCapacity = krDBMLimits::kPathCapacity;
 
 lxGridDataset* scratchCopy(const lxGridDataset& record, const std::string& pattern)
 {

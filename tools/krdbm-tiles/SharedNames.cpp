@@ -3,6 +3,7 @@
 #include "PatternProbe.h"
 #include "TokenRoles.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmlimits.h"
 
 #include <algorithm>
 #include <bitset>
@@ -15,7 +16,7 @@ namespace tiles {
 namespace {
 
 // The module's name buffer holds this many characters and a terminator.
-const std::size_t kMaxNameLength = 1023;
+const std::size_t kMaxNameLength = krDBMLimits::kPathCapacity - 1;
 
 // A token probe's pattern starts with this, so that the name is never
 // empty (the module builds no empty name); it is cut off again.

@@ -8,6 +8,7 @@
 #include "TileStatus.h"
 #include "TilesError.h"
 #include "krdbmdefs.h"
+#include "krdbmlimits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,11 +25,10 @@ namespace tiles {
 
 namespace {
 
-// Candidate paths are built in a buffer of this size; the module's names
-// hold at most 1023 characters.
+// Candidate paths are built in a buffer of this size, room to spare over
+// the module's own (krDBMLimits::kPathCapacity).
 const unsigned int kPathCapacity = 4096;
-// The module tries at most four directories.
-const int kMaxCandidates = 4;
+const int kMaxCandidates = krDBMLimits::kMaxCandidates;
 const std::chrono::milliseconds kProgressInterval(100);
 // Tiles whose first candidate is looked up at once.
 const std::size_t kBatch = DirectoryListing::kMaxBatch;

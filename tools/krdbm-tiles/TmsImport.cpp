@@ -1,6 +1,7 @@
 #include "TmsImport.h"
 #include "TilesError.h"
 #include "TmsTileMap.h"
+#include "krdbmlimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,9 +27,9 @@ const double kMercatorMaxLatitude = 85.051128779806592;
 const double kTolerance = 1e-6;
 // The record file's limit.
 const int kMaxLevels = 64;
-// The module writes a token's text, the extension among them, in at most 99
-// characters; a longer one leaves every tile without a file name.
-const std::size_t kMaxExtension = 99;
+// The module writes a token's text, the extension among them, in its token
+// buffer; a longer one leaves every tile without a file name.
+const std::size_t kMaxExtension = krDBMLimits::kTokenCapacity - 1;
 // The width and height of the world in degrees, for the grids in EPSG:4326;
 // a grid of one 360-degree tile at level 0 is 360 degrees high.
 const double kWorldDegrees = 360.0;

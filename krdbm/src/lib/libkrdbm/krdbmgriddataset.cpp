@@ -7,6 +7,7 @@
 #include "krCoordSysAutoConfig.h"
 #include "krdbmdefs.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmlimits.h"
 #include "krdbmnamereader.h"
 #include "krdbmpathroot.h"
 #include "krdbmtokenexpression.h"
@@ -31,10 +32,10 @@ namespace {
 
 const char* const kAllocTag = "krdbm/src/lib/libkrdbm/krdbmgriddataset";
 
-// Paths and file names are built in buffers of this size; one token's text
-// holds fewer than kTokenCapacity characters.
-const unsigned int kPathCapacity = 1024;
-const unsigned int kTokenCapacity = 100;
+const unsigned int kPathCapacity = krDBMLimits::kPathCapacity;
+const unsigned int kTokenCapacity = krDBMLimits::kTokenCapacity;
+static_assert(krDBMLimits::kMaxCandidates == lxGridDataset::kNumSearchDirectories + 1,
+              "a tile's candidates are its directory and the search directories");
 
 // Token numbers of tokens with arithmetic start here.
 const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
