@@ -1,0 +1,375 @@
+#include "check/DirectoryListing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#endif
+
+namespace tiles {
+
+namespace {
+
+// A slot holds the name's offset + 1 in its low 32 bits and the high 32
+// bits of the name's hash above them.
+const std::uint64_t kTagMask = 0xffffffff00000000ULL;
+
+std::uint64_t hashName(const char* name, std::size_t length)
+{
+    // FNV-1a over the bytes, then a final mix: FNV's low bits, which pick
+    // the slot, depend only on the low bits of what came before, and names
+    // of one pyramid differ in a few digits.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(name[i]);
+        hash *= 1099511628211ULL;
+    }
+    hash ^= hash >> 32;
+    hash *= 0x9e3779b97f4a7c15ULL;
+    hash ^= hash >> 29;
+    return hash;
+}
+
+#if defined(_WIN32)
+// `text` (`length` bytes of code page `codePage`) in upper case as UTF-8,
+// the form names are kept and looked up in. Empty when it cannot be
+// converted.
+std::string foldedName(const char* text, int length, UINT codePage)
+{
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    int wideLength = MultiByteToWideChar(codePage, 0, text, length, &wide[0], length);
+    if (wideLength <= 0)
+        return std::string();
+    std::wstring upper(static_cast<std::size_t>(wideLength) * 2, L'\0');
+    const int upperLength = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), wideLength, &upper[0],
+                                         static_cast<int>(upper.size()));
+    if (upperLength <= 0)
+        return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, upper.c_str(), upperLength, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, upper.c_str(), upperLength, &result[0], size, nullptr, nullptr);
+    return result;
+}
+
+std::string foldedName(const wchar_t* name)
+{
+    const int length = static_cast<int>(std::wcslen(name));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, name, length, &utf8[0], size, nullptr, nullptr);
+    return foldedName(utf8.data(), static_cast<int>(utf8.size()), CP_UTF8);
+}
+#endif
+
+}  // namespace
+
+DirectoryListing DirectoryListing::read(const std::string& directory)
+{
+    DirectoryListing listing;
+#if defined(_WIN32)
+    // Paths reach the C runtime's stat in the ANSI code page; the same
+    // conversion here names the same directory.
+    std::string pattern = directory;
+    if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\')
+        pattern += '/';
+    pattern += '*';
+    const int length = MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, nullptr, 0);
+    if (length <= 0)
+        return listing;
+    std::wstring widePattern(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, &widePattern[0], length);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileExW(widePattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            listing.m_status = kAbsent;
+        return listing;
+    }
+    do {
+        if (std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0)
+            continue;
+        const std::string name = foldedName(entry.cFileName);
+        if (name.empty())
+            continue;
+        const DWORD attributes = entry.dwFileAttributes;
+        listing.add(name.data(), name.size(),
+                    (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? kLinkKind
+                    : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? kDirectoryKind
+                                                                     : kOtherKind);
+    } while (FindNextFileW(search, &entry));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES)
+        return DirectoryListing();
+#else
+    if (!listing.readEntries(directory.empty() ? "." : directory.c_str()))
+        return listing;
+#endif
+    if (listing.m_textSize >= std::numeric_limits<std::uint32_t>::max())
+        return DirectoryListing();
+    listing.index();
+    listing.m_status = kListed;
+    return listing;
+}
+
+void DirectoryListing::add(const char* name, std::size_t length, char kind)
+{
+    // The text grows by doubling and is written in place: one append call
+    // per part of a name cost more than the name's copy.
+    const std::size_t needed = m_textSize + length + 2;
+    if (needed > m_text.size())
+        m_text.resize(std::max(needed, 2 * m_text.size() + 4096));
+    char* out = &m_text[m_textSize];
+    out[0] = kind;
+    std::memcpy(out + 1, name, length);
+    out[length + 1] = '\0';
+    m_textSize = needed;
+    ++m_numNames;
+}
+
+#if !defined(_WIN32)
+namespace {
+
+// A directory that can be read but not searched gives its names but
+// refuses every status query inside it, even for a name it does not hold:
+// its tiles are asked one by one, so that both methods call them not
+// accessible. Looking up "." in it needs the same search permission.
+bool searchable(int fd)
+{
+    struct stat status;
+    return fstatat(fd, ".", &status, 0) == 0;
+}
+
+}  // namespace
+
+bool DirectoryListing::readEntries(const char* directory)
+{
+    // "." and "..": no lookup is answered from a listing for them.
+    const auto take = [&](const char* name, std::size_t length, char kind) {
+        if (answersFor(name, length))
+            add(name, length, kind);
+    };
+#if defined(DT_UNKNOWN)
+    const auto kindOf = [](unsigned char type) {
+        return type == DT_DIR ? kDirectoryKind : type == DT_LNK || type == DT_UNKNOWN ? kLinkKind : kOtherKind;
+    };
+#endif
+#if defined(__linux__)
+    // The kernel's records are read in large blocks straight into a buffer
+    // (getdents64): no library call per name. Each record is its 8-byte
+    // inode and offset, its 2-byte length, its type byte and its name.
+    const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            m_status = kAbsent;
+        return false;
+    }
+    if (!searchable(fd)) {
+        close(fd);
+        return false;
+    }
+    const std::size_t kNameOffset = 19;
+    alignas(8) char block[65536];
+    for (;;) {
+        const ssize_t got = getdents64(fd, block, sizeof block);
+        if (got <= 0) {
+            close(fd);
+            if (got == 0)
+                return true;
+            *this = DirectoryListing();
+            return false;
+        }
+        for (std::size_t at = 0; at + kNameOffset < static_cast<std::size_t>(got);) {
+            unsigned short recordLength;
+            std::memcpy(&recordLength, block + at + 16, sizeof recordLength);
+            if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
+                break;
+            const char* name = block + at + kNameOffset;
+            take(name, strnlen(name, recordLength - kNameOffset), kindOf(static_cast<unsigned char>(block[at + 18])));
+            at += recordLength;
+        }
+    }
+#else
+    DIR* stream = opendir(directory);
+    if (!stream) {
+        if (errno == ENOENT)
+            m_status = kAbsent;
+        return false;
+    }
+    if (!searchable(dirfd(stream))) {
+        closedir(stream);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(stream);
+        if (!entry)
+            break;
+#if defined(DT_UNKNOWN)
+        take(entry->d_name, std::strlen(entry->d_name), kindOf(entry->d_type));
+#else
+        take(entry->d_name, std::strlen(entry->d_name), kLinkKind);
+#endif
+    }
+    const int error = errno;
+    closedir(stream);
+    if (error != 0) {
+        *this = DirectoryListing();
+        return false;
+    }
+    return true;
+#endif
+}
+#endif
+
+void DirectoryListing::index()
+{
+    m_text.resize(m_textSize);
+    m_text.shrink_to_fit();
+    std::size_t size = 16;
+    while (size < 2 * m_numNames)
+        size *= 2;
+    m_slots.assign(size, 0);
+    const std::size_t mask = size - 1;
+    // In groups, each group's slots fetched before they are written: the
+    // table of a large directory does not fit the caches.
+    std::size_t offsets[kMaxBatch];
+    std::uint64_t hashes[kMaxBatch];
+    for (std::size_t offset = 0; offset < m_text.size();) {
+        std::size_t count = 0;
+        for (; count < kMaxBatch && offset < m_text.size(); ++count) {
+            const char* name = m_text.data() + offset + 1;
+            const std::size_t length = std::strlen(name);
+            offsets[count] = offset;
+            hashes[count] = hashName(name, length);
+#if !defined(_WIN32)
+            __builtin_prefetch(&m_slots[static_cast<std::size_t>(hashes[count]) & mask], 1);
+#endif
+            offset += length + 2;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            std::size_t slot = static_cast<std::size_t>(hashes[i]) & mask;
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = (hashes[i] & kTagMask) | (offsets[i] + 1);
+        }
+    }
+}
+
+char DirectoryListing::kindAt(std::uint64_t slot) const
+{
+    return m_text[static_cast<std::size_t>(slot & ~kTagMask) - 1];
+}
+
+DirectoryListing::Answer DirectoryListing::answerAt(std::uint64_t slot) const
+{
+    return kindAt(slot) == kLinkKind ? kLinkEntry : kEntry;
+}
+
+std::uint64_t DirectoryListing::slotOf(const char* name, std::size_t length) const
+{
+#if defined(_WIN32)
+    const std::string folded = foldedName(name, static_cast<int>(length), CP_ACP);
+    name = folded.data();
+    length = folded.size();
+    if (length == 0)
+        return 0;
+#endif
+    if (m_slots.empty())
+        return 0;
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t hash = hashName(name, length);
+    for (std::size_t slot = static_cast<std::size_t>(hash) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        // The tag spares reading the text of names that cannot match.
+        if ((m_slots[slot] & kTagMask) != (hash & kTagMask))
+            continue;
+        const char* entry = m_text.data() + (m_slots[slot] & ~kTagMask);
+        // Stops at the entry's end: `name` holds no NUL.
+        if (std::strncmp(entry, name, length) == 0 && entry[length] == '\0')
+            return m_slots[slot];
+    }
+    return 0;
+}
+
+DirectoryListing::Answer DirectoryListing::find(const char* name, std::size_t length) const
+{
+    const std::uint64_t slot = slotOf(name, length);
+    return slot == 0 ? kNoEntry : answerAt(slot);
+}
+
+bool DirectoryListing::mayBeDirectory(const char* name, std::size_t length) const
+{
+    const std::uint64_t slot = slotOf(name, length);
+    return slot != 0 && kindAt(slot) != kOtherKind;
+}
+
+bool DirectoryListing::answersFor(const char* name, std::size_t length)
+{
+    if (length == 0 || (name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.'))))
+        return false;
+#if defined(_WIN32)
+    if (name[length - 1] == '.' || name[length - 1] == ' ')
+        return false;
+#endif
+    return true;
+}
+
+void DirectoryListing::findMany(const char* const* names, const std::size_t* lengths, std::size_t count,
+                                Answer* answers) const
+{
+#if defined(_WIN32)
+    for (std::size_t i = 0; i < count; ++i)
+        answers[i] = find(names[i], lengths[i]);
+#else
+    if (m_slots.empty() || count > kMaxBatch) {
+        for (std::size_t i = 0; i < count; ++i)
+            answers[i] = find(names[i], lengths[i]);
+        return;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::uint64_t hashes[kMaxBatch];
+    std::size_t slots[kMaxBatch];
+    // First every slot is fetched, then the text of every first match;
+    // the rare name whose first match is not it is looked up afresh.
+    for (std::size_t i = 0; i < count; ++i) {
+        hashes[i] = hashName(names[i], lengths[i]);
+        slots[i] = static_cast<std::size_t>(hashes[i]) & mask;
+        __builtin_prefetch(&m_slots[slots[i]]);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        while (m_slots[slots[i]] != 0 && (m_slots[slots[i]] & kTagMask) != (hashes[i] & kTagMask))
+            slots[i] = (slots[i] + 1) & mask;
+        if (m_slots[slots[i]] != 0)
+            __builtin_prefetch(m_text.data() + (m_slots[slots[i]] & ~kTagMask));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t slot = m_slots[slots[i]];
+        if (slot == 0) {
+            answers[i] = kNoEntry;
+            continue;
+        }
+        const char* entry = m_text.data() + (slot & ~kTagMask);
+        if (std::strncmp(entry, names[i], lengths[i]) == 0 && entry[lengths[i]] == '\0')
+            answers[i] = answerAt(slot);
+        else
+            answers[i] = find(names[i], lengths[i]);
+    }
+#endif
+}
+
+}  // namespace tiles
