@@ -4,19 +4,6 @@
 #include <cstring>
 #include <limits>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#if defined(__linux__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-#endif
-
 namespace tiles {
 
 namespace {
@@ -41,85 +28,14 @@ std::uint64_t hashName(const char* name, std::size_t length)
     return hash;
 }
 
-#if defined(_WIN32)
-// `text` (`length` bytes of code page `codePage`) in upper case as UTF-8,
-// the form names are kept and looked up in. Empty when it cannot be
-// converted.
-std::string foldedName(const char* text, int length, UINT codePage)
-{
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    int wideLength = MultiByteToWideChar(codePage, 0, text, length, &wide[0], length);
-    if (wideLength <= 0)
-        return std::string();
-    std::wstring upper(static_cast<std::size_t>(wideLength) * 2, L'\0');
-    const int upperLength = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), wideLength, &upper[0],
-                                         static_cast<int>(upper.size()));
-    if (upperLength <= 0)
-        return std::string();
-    const int size = WideCharToMultiByte(CP_UTF8, 0, upper.c_str(), upperLength, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, upper.c_str(), upperLength, &result[0], size, nullptr, nullptr);
-    return result;
-}
-
-std::string foldedName(const wchar_t* name)
-{
-    const int length = static_cast<int>(std::wcslen(name));
-    const int size = WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, name, length, &utf8[0], size, nullptr, nullptr);
-    return foldedName(utf8.data(), static_cast<int>(utf8.size()), CP_UTF8);
-}
-#endif
 
 }  // namespace
 
 DirectoryListing DirectoryListing::read(const std::string& directory)
 {
     DirectoryListing listing;
-#if defined(_WIN32)
-    // Paths reach the C runtime's stat in the ANSI code page; the same
-    // conversion here names the same directory.
-    std::string pattern = directory;
-    if (!pattern.empty() && pattern.back() != '/' && pattern.back() != '\\')
-        pattern += '/';
-    pattern += '*';
-    const int length = MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, nullptr, 0);
-    if (length <= 0)
+    if (!listing.readEntries(directory))
         return listing;
-    std::wstring widePattern(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, pattern.c_str(), -1, &widePattern[0], length);
-    WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileExW(widePattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
-                                     FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            listing.m_status = kAbsent;
-        return listing;
-    }
-    do {
-        if (std::wcscmp(entry.cFileName, L".") == 0 || std::wcscmp(entry.cFileName, L"..") == 0)
-            continue;
-        const std::string name = foldedName(entry.cFileName);
-        if (name.empty())
-            continue;
-        const DWORD attributes = entry.dwFileAttributes;
-        listing.add(name.data(), name.size(),
-                    (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? kLinkKind
-                    : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? kDirectoryKind
-                                                                     : kOtherKind);
-    } while (FindNextFileW(search, &entry));
-    const DWORD error = GetLastError();
-    FindClose(search);
-    if (error != ERROR_NO_MORE_FILES)
-        return DirectoryListing();
-#else
-    if (!listing.readEntries(directory.empty() ? "." : directory.c_str()))
-        return listing;
-#endif
     if (listing.m_textSize >= std::numeric_limits<std::uint32_t>::max())
         return DirectoryListing();
     listing.index();
@@ -141,101 +57,6 @@ void DirectoryListing::add(const char* name, std::size_t length, char kind)
     m_textSize = needed;
     ++m_numNames;
 }
-
-#if !defined(_WIN32)
-namespace {
-
-// A directory that can be read but not searched gives its names but
-// refuses every status query inside it, even for a name it does not hold:
-// its tiles are asked one by one, so that both methods call them not
-// accessible. Looking up "." in it needs the same search permission.
-bool searchable(int fd)
-{
-    struct stat status;
-    return fstatat(fd, ".", &status, 0) == 0;
-}
-
-}  // namespace
-
-bool DirectoryListing::readEntries(const char* directory)
-{
-    // "." and "..": no lookup is answered from a listing for them.
-    const auto take = [&](const char* name, std::size_t length, char kind) {
-        if (answersFor(name, length))
-            add(name, length, kind);
-    };
-#if defined(DT_UNKNOWN)
-    const auto kindOf = [](unsigned char type) {
-        return type == DT_DIR ? kDirectoryKind : type == DT_LNK || type == DT_UNKNOWN ? kLinkKind : kOtherKind;
-    };
-#endif
-#if defined(__linux__)
-    // The kernel's records are read in large blocks straight into a buffer
-    // (getdents64): no library call per name. Each record is its 8-byte
-    // inode and offset, its 2-byte length, its type byte and its name.
-    const int fd = open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            m_status = kAbsent;
-        return false;
-    }
-    if (!searchable(fd)) {
-        close(fd);
-        return false;
-    }
-    const std::size_t kNameOffset = 19;
-    alignas(8) char block[65536];
-    for (;;) {
-        const ssize_t got = getdents64(fd, block, sizeof block);
-        if (got <= 0) {
-            close(fd);
-            if (got == 0)
-                return true;
-            *this = DirectoryListing();
-            return false;
-        }
-        for (std::size_t at = 0; at + kNameOffset < static_cast<std::size_t>(got);) {
-            unsigned short recordLength;
-            std::memcpy(&recordLength, block + at + 16, sizeof recordLength);
-            if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
-                break;
-            const char* name = block + at + kNameOffset;
-            take(name, strnlen(name, recordLength - kNameOffset), kindOf(static_cast<unsigned char>(block[at + 18])));
-            at += recordLength;
-        }
-    }
-#else
-    DIR* stream = opendir(directory);
-    if (!stream) {
-        if (errno == ENOENT)
-            m_status = kAbsent;
-        return false;
-    }
-    if (!searchable(dirfd(stream))) {
-        closedir(stream);
-        return false;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* entry = readdir(stream);
-        if (!entry)
-            break;
-#if defined(DT_UNKNOWN)
-        take(entry->d_name, std::strlen(entry->d_name), kindOf(entry->d_type));
-#else
-        take(entry->d_name, std::strlen(entry->d_name), kLinkKind);
-#endif
-    }
-    const int error = errno;
-    closedir(stream);
-    if (error != 0) {
-        *this = DirectoryListing();
-        return false;
-    }
-    return true;
-#endif
-}
-#endif
 
 void DirectoryListing::index()
 {
@@ -284,7 +105,7 @@ DirectoryListing::Answer DirectoryListing::answerAt(std::uint64_t slot) const
 std::uint64_t DirectoryListing::slotOf(const char* name, std::size_t length) const
 {
 #if defined(_WIN32)
-    const std::string folded = foldedName(name, static_cast<int>(length), CP_ACP);
+    const std::string folded = foldedName(name, length);
     name = folded.data();
     length = folded.size();
     if (length == 0)

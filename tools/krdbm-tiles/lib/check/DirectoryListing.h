@@ -8,11 +8,13 @@
 
 namespace tiles {
 
-// The names in one directory, read once (readdir on POSIX,
-// FindFirstFileExW with basic info and large fetches on Windows) and kept in
-// a compact hash table: every name once in one text buffer, one 64-bit
-// slot (offset and hash tag) per slot. On Windows names compare without letter case, as the
-// file system does. Each name keeps what kind of entry it is, so that a
+// The names in one directory, read once and kept in a compact hash table:
+// every name once in one text buffer, one 64-bit slot (offset and hash
+// tag) per name. One reader per platform, each in its own file: getdents64
+// on Linux (DirectoryListingLinux.cpp), readdir on other POSIX systems
+// (DirectoryListingPosix.cpp), FindFirstFileExW with basic info and large
+// fetches on Windows (DirectoryListingWindows.cpp), where names compare
+// without letter case, as the file system does. Each name keeps what kind of entry it is, so that a
 // parent's listing tells which of its children are directories.
 class DirectoryListing {
 public:
@@ -56,10 +58,21 @@ private:
     static const char kLinkKind = 'L';  // a link, or a type the listing does not give
     static const char kOtherKind = 'E';
     void add(const char* name, std::size_t length, char kind);
+    // The platform's reader: adds the names of `directory` ("" for the
+    // current one); false (the listing left absent or unlistable) when it
+    // cannot be read to its end or cannot be searched.
+    bool readEntries(const std::string& directory);
 #if !defined(_WIN32)
-    // Adds the names of `directory`; false (the listing left absent or
-    // unlistable) when it cannot be read to its end or cannot be searched.
-    bool readEntries(const char* directory);
+    // What the POSIX readers share (DirectoryListingPosixCommon.cpp): whether
+    // the open directory `fd` can be searched, the kind of a dirent type,
+    // and adding a name a listing answers for.
+    static bool searchable(int fd);
+    static char kindOfType(unsigned char type);
+    void take(const char* name, std::size_t length, char kind);
+#else
+    // `length` bytes of `name` in the ANSI code page as the Windows reader
+    // keeps names (upper case, UTF-8); empty when it cannot be converted.
+    static std::string foldedName(const char* name, std::size_t length);
 #endif
     void index();
     // The slot of `name`, 0 when it is not listed.
