@@ -10,6 +10,7 @@
 #include "io/Console.h"
 #include "io/ProgressBar.h"
 #include "io/ReportFile.h"
+#include "krdbmdefs.h"
 #include "lxRecordFile.h"
 #include "report/CheckPicture.h"
 #include "report/JsonReport.h"
@@ -44,7 +45,7 @@ DatasetCheck planDataset(const HostGridDataset& dataset, const LevelRange& range
         LevelCheck levelCheck;
         levelCheck.level = level;
         levelCheck.name = dataset.levelName(level);
-        if (dataset.getLevelDimensions(level, &levelCheck.rows, &levelCheck.columns) != 1 ||
+        if (dataset.getLevelDimensions(level, &levelCheck.rows, &levelCheck.columns) != KR_SUCCESS ||
             levelCheck.rows < 0 || levelCheck.columns < 0)
             levelCheck.rows = levelCheck.columns = 0;
         check.levels.push_back(std::move(levelCheck));

@@ -1,6 +1,7 @@
 #include "NoticePrinter.h"
 #include "io/Console.h"
 #include "session/HiddenNotices.h"
+#include "TilesError.h"
 #include "zuNotify.h"
 
 #include <string>
@@ -36,7 +37,7 @@ void NoticePrinter::show(int level, const char* text, void*)
         HiddenNotices::add();
         return;
     }
-    Console::line(std::string("krdbm-tiles: ") + levelWord(level) + ": " + text);
+    Console::line(kMessagePrefix + std::string(levelWord(level)) + ": " + text);
 }
 
 }  // namespace tiles

@@ -12,6 +12,10 @@ enum ExitCode {
     kExitError = 2      // the work could not be done
 };
 
+// What every message of the program to the user begins with: "krdbm-tiles:
+// error: ...", "krdbm-tiles: world.json: ...".
+const char* const kMessagePrefix = "krdbm-tiles: ";
+
 // A failure that ends the program with kExitError; the text is one line for
 // the user.
 class Error : public std::runtime_error {

@@ -1,5 +1,6 @@
 #include "io/Console.h"
 #include "io/InterruptCleanup.h"
+#include "TilesError.h"
 #include "zuPrintable.h"
 
 #include <cstdio>
@@ -49,7 +50,7 @@ void Console::message(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(consoleMutex());
     // Messages quote names and paths from the record file.
-    writeLine("krdbm-tiles: " + zuPrintable::text(text));
+    writeLine(kMessagePrefix + zuPrintable::text(text));
 }
 
 void Console::line(const std::string& text)

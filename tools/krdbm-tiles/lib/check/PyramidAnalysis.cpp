@@ -1,6 +1,7 @@
 #include "check/PyramidAnalysis.h"
 #include "check/CheckReport.h"
 #include "check/SubdividedParents.h"
+#include "krdbmdefs.h"
 #include "krdbmgriddataset.h"
 
 namespace tiles {
@@ -14,7 +15,7 @@ void analyseLevel(const krDBMGridDataset& grid, const LevelCheck& parents, Level
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             int parentColumn = -1;
             int parentRow = -1;
-            if (grid.getParentTile(level.level, column, row, &parentColumn, &parentRow) != 1 ||
+            if (grid.getParentTile(level.level, column, row, &parentColumn, &parentRow) != KR_SUCCESS ||
                 !parents.checked.contains(parentColumn, parentRow))
                 continue;
             TileBitset* mark = nullptr;

@@ -11,6 +11,7 @@
 #include "lxLayout.h"
 #include "lxLevel.h"
 #include "lxLevelList.h"
+#include "TilesError.h"
 #include "zuPrintable.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ std::string dimensionsText(long long count, const char* one, const char* many)
 
 std::string Finding::line(const std::string& recordFile) const
 {
-    std::string text = "krdbm-tiles: " + zuPrintable::text(recordFile) + ": " + field + ": ";
+    std::string text = kMessagePrefix + zuPrintable::text(recordFile) + ": " + field + ": ";
     if (hasOffset)
         text += "offset " + std::to_string(offset) + ": ";
     return text + message;

@@ -39,7 +39,6 @@ public:
     const std::string& recordPath() const { return m_recordPath; }
     const std::string& modulePath() const;
     const char* databaseName() const;
-    krDBMDatabase& database() const { return *m_database; }
     // The loaded record file; its grid `i` is the record of dataset(i).
     const lxRecordFile& records() const { return *m_records; }
 
