@@ -2,7 +2,6 @@
 #include "krdbmdefs.h"
 #include "report/JsonWriter.h"
 #include "session/HostGridDataset.h"
-#include "session/TilePaths.h"
 #include "session/TileSession.h"
 #include "TilesError.h"
 #include "zuPrintable.h"
@@ -53,7 +52,7 @@ std::vector<std::string> namesFor(const HostGridDataset& dataset, const std::str
             forms.push_back(slashed(absolute.lexically_normal().string()));
     }
     std::vector<std::string> names;
-    for (const std::string& directory : TilePaths::tried(dataset, "")) {
+    for (const std::string& directory : dataset.candidateDirectories()) {
         if (directory.empty())
             continue;
         for (const std::string& form : forms) {

@@ -3,7 +3,6 @@
 #include "krdbmdefs.h"
 #include "report/JsonWriter.h"
 #include "session/HostGridDataset.h"
-#include "session/TilePaths.h"
 #include "session/TileSession.h"
 #include "TilesError.h"
 #include "zuPrintable.h"
@@ -75,7 +74,7 @@ int ResolveCommand::run(const TileSession& session, const std::string& datasetNa
     }
     if (!*path)
         throw Error(std::string("dataset ") + dataset.getDatasetName() + " " + dataset.noNameText(tileText(tile)));
-    const std::vector<std::string> tried = TilePaths::tried(dataset, TilePaths::nameIn(dataset, path));
+    const std::vector<std::string> tried = dataset.candidatePaths(tile.level, tile.column, tile.row);
     if (json) {
         writeJson(out, session, dataset, tile, nullptr, tried);
         return kExitMissing;

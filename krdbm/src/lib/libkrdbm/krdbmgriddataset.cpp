@@ -846,18 +846,42 @@ int krDBMGridDataset::getCandidatePath(int level, int col, int row, int index, c
     if (nameLength == 0)
         return KR_FAILURE;
 
-    int candidate = 0;
-    for (int i = 0; i <= lxGridDataset::kNumSearchDirectories; ++i) {
-        const char* head;
-        std::size_t headLength;
-        const char* tail;
-        std::size_t tailLength;
-        if (!candidateDirectory(i, head, headLength, tail, tailLength) || candidate++ != index)
-            continue;
-        return joinPath(out, outSize, head, headLength, tail, tailLength, name, nameLength) != 0 ? KR_SUCCESS
-                                                                                                 : KR_FAILURE;
+    const char* head;
+    std::size_t headLength;
+    const char* tail;
+    std::size_t tailLength;
+    if (!candidateAt(index, head, headLength, tail, tailLength))
+        return KR_FAILURE;
+    return joinPath(out, outSize, head, headLength, tail, tailLength, name, nameLength) != 0 ? KR_SUCCESS
+                                                                                             : KR_FAILURE;
+}
+
+int krDBMGridDataset::getCandidateDirectory(int index, char* out, unsigned int outSize) const
+{
+    if (!out || outSize == 0 || index < 0 || !m_lxGridDataset)
+        return KR_FAILURE;
+    const char* head;
+    std::size_t headLength;
+    const char* tail;
+    std::size_t tailLength;
+    if (!candidateAt(index, head, headLength, tail, tailLength))
+        return KR_FAILURE;
+    if (headLength + tailLength == 0) {
+        out[0] = '\0';
+        return KR_SUCCESS;
     }
-    return KR_FAILURE;
+    return joinPath(out, outSize, head, headLength, tail, tailLength, "", 0) != 0 ? KR_SUCCESS : KR_FAILURE;
+}
+
+bool krDBMGridDataset::candidateAt(int candidate, const char*& head, std::size_t& headLength, const char*& tail,
+                                   std::size_t& tailLength) const
+{
+    int tried = 0;
+    for (int i = 0; i <= lxGridDataset::kNumSearchDirectories; ++i) {
+        if (candidateDirectory(i, head, headLength, tail, tailLength) && tried++ == candidate)
+            return true;
+    }
+    return false;
 }
 
 bool krDBMGridDataset::namePattern(krDBMNamePattern& pattern)

@@ -1,7 +1,6 @@
 #include "session/DatasetLookup.h"
 #include "krdbmdefs.h"
 #include "session/HostGridDataset.h"
-#include "session/TilePaths.h"
 #include "session/TileSession.h"
 
 #include <filesystem>
@@ -13,7 +12,7 @@ namespace tiles {
 std::vector<DatasetLookup::Directory> DatasetLookup::searchOrder(const TileSession& session, int index)
 {
     const HostGridDataset& dataset = session.dataset(index);
-    const std::vector<std::string> paths = TilePaths::tried(dataset, "");
+    const std::vector<std::string> paths = dataset.candidateDirectories();
     const std::optional<bool> rootIsDirectory = session.rootIsDirectory(index);
     std::vector<Directory> directories;
     for (std::size_t i = 0; i < paths.size(); ++i) {

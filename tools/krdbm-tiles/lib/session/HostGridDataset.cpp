@@ -1,4 +1,5 @@
 #include "session/HostGridDataset.h"
+#include "krdbmdefs.h"
 #include "krdbmlimits.h"
 #include "lxGridDataset.h"
 #include "lxLayout.h"
@@ -7,6 +8,14 @@
 #include "session/HiddenNotices.h"
 
 namespace tiles {
+
+namespace {
+
+// A candidate path is a directory and a name, each held to the module's
+// path buffer.
+const unsigned int kCandidateCapacity = 2 * krDBMLimits::kPathCapacity;
+
+}  // namespace
 
 HostGridDataset::HostGridDataset(lxGridDataset* record)
 {
@@ -44,6 +53,24 @@ std::string HostGridDataset::notConfiguredReason() const
     if (!*getVolume() && !*getRootPath())
         return "it has neither a volume nor a root path";
     return HiddenNotices::whereShown();
+}
+
+std::vector<std::string> HostGridDataset::candidateDirectories() const
+{
+    std::vector<std::string> directories;
+    char directory[kCandidateCapacity];
+    for (int index = 0; getCandidateDirectory(index, directory, sizeof directory) == KR_SUCCESS; ++index)
+        directories.push_back(directory);
+    return directories;
+}
+
+std::vector<std::string> HostGridDataset::candidatePaths(int level, int column, int row)
+{
+    std::vector<std::string> paths;
+    char path[kCandidateCapacity];
+    for (int index = 0; getCandidatePath(level, column, row, index, path, sizeof path) == KR_SUCCESS; ++index)
+        paths.push_back(path);
+    return paths;
 }
 
 }  // namespace tiles

@@ -4,6 +4,7 @@
 #include "krdbmgriddataset.h"
 
 #include <string>
+#include <vector>
 
 class lxGridDataset;
 
@@ -27,6 +28,13 @@ public:
     std::string noNameText(const std::string& tile) const;
     // Why the dataset is not configured, for messages.
     std::string notConfiguredReason() const;
+    // The directories the module searches, in its order, each as it joins
+    // a tile's name to it (getCandidateDirectory); for a dataset that is
+    // not configured too.
+    std::vector<std::string> candidateDirectories() const;
+    // The paths the module tries for the tile, in its order
+    // (getCandidatePath); none when it builds no name for it.
+    std::vector<std::string> candidatePaths(int level, int column, int row);
 };
 
 }  // namespace tiles
