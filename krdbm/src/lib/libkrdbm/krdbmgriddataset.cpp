@@ -117,10 +117,9 @@ bool pathExists(const char* path, bool* isDirectory = nullptr)
     char trimmed[kPathCapacity];
     std::size_t length = std::strlen(path);
     if (length < kPathCapacity) {
-        std::memcpy(trimmed, path, length + 1);
-        while (length > 1 && (trimmed[length - 1] == '/' || trimmed[length - 1] == '\\') &&
-               trimmed[length - 2] != ':')
-            trimmed[--length] = '\0';
+        length = krDBMPathRoot::withoutTrailingSeparators(path, length);
+        std::memcpy(trimmed, path, length);
+        trimmed[length] = '\0';
         queried = trimmed;
     }
 #endif

@@ -1,4 +1,5 @@
 #include "check/TileStatus.h"
+#include "krdbmpathroot.h"
 
 #include <sys/stat.h>
 
@@ -19,10 +20,7 @@ TileState TileStatus::query(const char* path, std::string& reason)
 #if defined(_WIN32)
     // As the module asks: Windows' stat refuses a path that ends with a
     // separator, so those go first (not the one of a root such as "C:/").
-    std::string trimmed(path);
-    while (trimmed.size() > 1 && (trimmed.back() == '/' || trimmed.back() == '\\') &&
-           trimmed[trimmed.size() - 2] != ':')
-        trimmed.pop_back();
+    const std::string trimmed(path, krDBMPathRoot::withoutTrailingSeparators(path, std::strlen(path)));
     const int result = stat(trimmed.c_str(), &status);
 #else
     const int result = stat(path, &status);
