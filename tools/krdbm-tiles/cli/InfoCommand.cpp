@@ -69,10 +69,10 @@ void writeLevels(std::ostream& out, HostGridDataset& dataset, PatternDiagnostics
         int columns = 0;
         dataset.getLevelDimensions(level, &rows, &columns);
         const DatasetLookup::Tile tile = DatasetLookup::firstTile(dataset, level);
-        const std::string found = !tile.inLevel ? "-" : tile.found ? "found" : "missing";
-        const std::string path = !tile.inLevel ? "" : tile.path.empty() ? "(no name)" : tile.path;
+        const std::string found = !tile.lookedFor ? "-" : tile.found ? "found" : "missing";
+        const std::string path = !tile.lookedFor ? "" : tile.path.empty() ? "(no name)" : tile.path;
         table.addRow({std::to_string(level), dataset.levelName(level), std::to_string(columns), std::to_string(rows),
-                      std::to_string(static_cast<long long>(rows) * columns),
+                      std::to_string(DatasetLookup::numTiles(rows, columns)),
                       sharedText(diagnostics.sharedNames(level)), found, path});
     }
     table.write(out, "    ");

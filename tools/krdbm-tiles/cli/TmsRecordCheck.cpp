@@ -184,7 +184,7 @@ void checkConfigured(const TileSession& session, const NoticeCollector& notices,
                "look for the tiles in " + std::string(dataset.getRootPath()));
     for (int level = dataset.getFirstLevel(); level <= dataset.getLastLevel(); ++level) {
         const DatasetLookup::Tile tile = DatasetLookup::firstTile(dataset, level);
-        if (tile.inLevel && tile.path.empty())
+        if (tile.lookedFor && tile.path.empty())
             refuse(source, kFolder, "the module " + dataset.noNameText("(" + std::to_string(level) + ", 0, 0)"));
     }
 }

@@ -123,9 +123,7 @@ void writeLevels(JsonWriter& json, HostGridDataset& dataset, PatternDiagnostics&
         json.member("name", dataset.levelName(level));
         json.member("columns", columns);
         json.member("rows", rows);
-        const unsigned long long tiles = static_cast<unsigned long long>(rows < 0 ? 0 : rows) *
-                                         static_cast<unsigned long long>(columns < 0 ? 0 : columns);
-        json.member("tiles", tiles);
+        json.member("tiles", DatasetLookup::numTiles(rows, columns));
         const long long shared = diagnostics.sharedNames(level).shared;
         json.key("sharedNames");
         if (shared < 0)
@@ -134,7 +132,7 @@ void writeLevels(JsonWriter& json, HostGridDataset& dataset, PatternDiagnostics&
             json.value(static_cast<unsigned long long>(shared));
         json.key("firstTile");
         const DatasetLookup::Tile tile = DatasetLookup::firstTile(dataset, level);
-        if (tile.inLevel && dataset.isConfigured()) {
+        if (tile.lookedFor) {
             json.beginObject(true);
             json.key("path");
             if (!tile.path.empty())

@@ -34,14 +34,19 @@ DatasetLookup::Tile DatasetLookup::firstTile(HostGridDataset& dataset, int level
     int rows = 0;
     int columns = 0;
     dataset.getLevelDimensions(level, &rows, &columns);
-    tile.inLevel = rows > 0 && columns > 0;
-    if (!tile.inLevel)
+    tile.lookedFor = rows > 0 && columns > 0 && dataset.isConfigured();
+    if (!tile.lookedFor)
         return tile;
     char path[4096];
     path[0] = '\0';
     tile.found = dataset.getFilename(level, 0, 0, path, sizeof path) == KR_SUCCESS;
     tile.path = path;
     return tile;
+}
+
+unsigned long long DatasetLookup::numTiles(int rows, int columns)
+{
+    return rows < 0 || columns < 0 ? 0 : static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(columns);
 }
 
 }  // namespace tiles

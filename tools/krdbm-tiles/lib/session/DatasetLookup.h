@@ -25,13 +25,19 @@ public:
     static std::vector<Directory> searchOrder(const TileSession& session, int index);
 
     struct Tile {
-        bool inLevel = false;  // the level has a tile (0, 0)
+        // Tile (0, 0) was looked for: the level has it and the dataset is
+        // configured (the module looks for no tile of one that is not, as
+        // check and resolve refuse it).
+        bool lookedFor = false;
         bool found = false;
         // The path found, or the last one tried; "" when no name is built.
         std::string path;
     };
     // Tile (0, 0) of the level, resolved by the module.
     static Tile firstTile(HostGridDataset& dataset, int level);
+    // The tiles of a level of `rows` by `columns`: none when either is
+    // negative (a level list entry the module does not check).
+    static unsigned long long numTiles(int rows, int columns);
 };
 
 }  // namespace tiles
