@@ -2,14 +2,14 @@
 // checked by the tool's engine (TileChecker), with each method, in one and
 // four threads, on both layouts of the pyramid; and the ratios the listing
 // method is held to, each from alternating turns of its two ways.
-#include "CheckReport.h"
-#include "HostGridDataset.h"
-#include "TileChecker.h"
 #include "benchenvironment.h"
 #include "benchgrid.h"
+#include "check/CheckReport.h"
+#include "check/TileChecker.h"
 #include "krdbmdefs.h"
 #include "pairedturns.h"
 #include "pyramid.h"
+#include "session/HostGridDataset.h"
 
 #include <benchmark/benchmark.h>
 

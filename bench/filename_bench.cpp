@@ -3,6 +3,7 @@
 #include "benchenvironment.h"
 #include "benchgrid.h"
 #include "krdbmdefs.h"
+#include "krdbmlimits.h"
 #include "naiveresolver.h"
 #include "pairedturns.h"
 #include "tiletree.h"
@@ -91,7 +92,7 @@ void runOverTiles(benchmark::State& state, const GridSettings& settings, const c
     krDBMGridDataset& dataset = grid.dataset();
     const std::size_t count = tree.tiles().size();
     std::size_t i = 0;
-    char out[1024];
+    char out[krDBMLimits::kPathCapacity];
     for (auto _ : state) {
         if (resolve(dataset, tree.tiles()[i], out, static_cast<unsigned int>(sizeof(out))) != KR_SUCCESS) {
             state.SkipWithError(failure);
@@ -141,7 +142,7 @@ void BM_GetFilenameOverStat(benchmark::State& state)
     const std::size_t count = tree.tiles().size();
     std::size_t first = 0;
     bool allFound = true;
-    char out[1024];
+    char out[krDBMLimits::kPathCapacity];
     const auto resolve = [&] {
         std::size_t i = first;
         for (std::size_t n = 0; n < kTurn; ++n, advance(i, count)) {
@@ -241,7 +242,7 @@ void BM_TileAddress(benchmark::State& state)
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i) {
         const TileTree::Tile& tile = tree.tiles()[i];
-        char out[1024];
+        char out[krDBMLimits::kPathCapacity];
         if (dataset.getCandidatePath(tile.level, tile.col, tile.row, 0, out, sizeof(out)) != KR_SUCCESS) {
             state.SkipWithError("no candidate path");
             return;

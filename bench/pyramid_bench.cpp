@@ -5,8 +5,8 @@
 // splits each tile into 3 by 2 (9 levels, 2 015 539 tiles); "uneven" has
 // levels of 1 000 by 600 and 1 499 by 901 tiles (1 950 599), whose parents
 // no integer subdivision gives.
-#include "CheckReport.h"
-#include "PyramidAnalysis.h"
+#include "check/CheckReport.h"
+#include "check/PyramidAnalysis.h"
 #include "gridrecords.h"
 #include "testgriddataset.h"
 

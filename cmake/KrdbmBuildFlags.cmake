@@ -74,6 +74,8 @@ endfunction()
 function(krdbm_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
+  # The name a find_package user writes, in the tree too.
+  add_library(krdbm::${target} ALIAS ${target})
   generate_export_header(${target}
     EXPORT_FILE_NAME ${CMAKE_CURRENT_BINARY_DIR}/${target}_export.h)
   target_include_directories(${target} PUBLIC

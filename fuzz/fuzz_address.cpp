@@ -13,6 +13,7 @@
 #include "fuzzfields.h"
 #include "gridrecords.h"
 #include "krdbmdefs.h"
+#include "krdbmlimits.h"
 #include "testgriddataset.h"
 #include "zuNotify.h"
 
@@ -38,7 +39,7 @@ std::string slashed(std::string text)
 // The name of the tile (the path without directories), or "" when none.
 std::string nameOf(TestGridDataset& dataset, int level, int col, int row)
 {
-    char out[1024];
+    char out[krDBMLimits::kPathCapacity];
     if (dataset.getCandidatePath(level, col, row, 0, out, sizeof(out)) != KR_SUCCESS)
         return std::string();
     return out;

@@ -21,6 +21,7 @@
 #include "gridrecords.h"
 #include "krTesting.h"
 #include "krdbmdefs.h"
+#include "krdbmlimits.h"
 #include "tempdir.h"
 #include "testgriddataset.h"
 #include "zuNotify.h"
@@ -197,7 +198,7 @@ void runOne(const FuzzFields& fields)
     const int row = address.size() > 2 ? FuzzFields::toInt(address[2]) : 0;
     const unsigned int outSize = address.size() > 3
         ? static_cast<unsigned int>(std::clamp(FuzzFields::toInt(address[3]), 1, static_cast<int>(kMaxOutSize)))
-        : 1024u;
+        : krDBMLimits::kPathCapacity;
 
     TestGridDataset dataset(records.grid());
     const int configured = dataset.preConfigure();
@@ -208,7 +209,7 @@ void runOne(const FuzzFields& fields)
     checkParsedLists(dataset);
     const Resolved again = resolve(dataset, level, col, row, outSize, false);
     FUZZ_CHECK(first == again);
-    resolve(dataset, level, col, row, 1024, true);
+    resolve(dataset, level, col, row, krDBMLimits::kPathCapacity, true);
 
     {
         TestGridDataset copy(dataset);

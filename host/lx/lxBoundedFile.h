@@ -7,9 +7,9 @@
 // Reads a whole file of bounded size, as the record loader reads record
 // files: only a regular file (a directory, FIFO, device or socket is refused
 // by its kind, and opening never waits for a FIFO's writer), of at most
-// `maxSize` bytes, also when it grows while it is read. The library's own,
-// not exported: a program that reads other files by the same rules compiles
-// it in.
+// `maxSize` bytes, also when it grows while it is read. Not exported by the
+// library: a program that reads other files by the same rules links the
+// static library lx_bounded_file.
 class lxBoundedFile {
 public:
     // The text of the file at `path` in `text`; false, with `error` set to

@@ -286,37 +286,33 @@ struct JsonError {
     std::string message;
 };
 
-// Builds the document with the builder nlohmann's parse functions use (from
-// its detail namespace), and also bounds the nesting and reports every error
-// with its position: nlohmann gives none for a number too large for a double.
-class RecordSax : public nlohmann::detail::json_sax_dom_parser<Json> {
+// Builds the document from nlohmann's SAX events (its public interface,
+// json_sax), bounds the nesting and reports every error with its position:
+// nlohmann gives none for a number too large for a double. As nlohmann's own
+// parse functions do, a key given twice keeps its last value.
+class RecordSax : public nlohmann::json_sax<Json> {
 public:
-    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    RecordSax(Json& document, const std::string& text) : m_document(document), m_text(text) {}
 
-    RecordSax(Json& document, const std::string& text) : Base(document, true), m_text(text), m_depth(0) {}
+    bool null() override { return add(nullptr); }
+    bool boolean(bool value) override { return add(value); }
+    bool number_integer(number_integer_t value) override { return add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value); }
+    bool number_float(number_float_t value, const string_t&) override { return add(value); }
+    bool string(string_t& value) override { return add(std::move(value)); }
+    bool binary(binary_t& value) override { return add(Json::binary(std::move(value))); }
 
-    bool start_object(std::size_t elements)
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool key(string_t& name) override
     {
-        enter();
-        return Base::start_object(elements);
+        m_member = &(*m_open.back())[name];
+        return true;
     }
-    bool start_array(std::size_t elements)
-    {
-        enter();
-        return Base::start_array(elements);
-    }
-    bool end_object()
-    {
-        --m_depth;
-        return Base::end_object();
-    }
-    bool end_array()
-    {
-        --m_depth;
-        return Base::end_array();
-    }
-    template <class Exception>
-    bool parse_error(std::size_t position, const std::string&, const Exception& error)
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t position, const std::string&, const Json::exception& error) override
     {
         const std::string message = parseMessage(error.what());
         // A syntax error's message names its position already.
@@ -328,15 +324,44 @@ public:
     }
 
 private:
-    void enter()
+    // Where a value goes: the document, the end of the open array, or the
+    // member of the open object whose key came last.
+    Json* place(Json&& value)
     {
-        if (++m_depth > kMaxNesting)
+        if (m_open.empty()) {
+            m_document = std::move(value);
+            return &m_document;
+        }
+        if (m_open.back()->is_array()) {
+            m_open.back()->push_back(std::move(value));
+            return &m_open.back()->back();
+        }
+        *m_member = std::move(value);
+        return m_member;
+    }
+    bool add(Json&& value)
+    {
+        place(std::move(value));
+        return true;
+    }
+    bool open(Json&& container)
+    {
+        if (m_open.size() >= static_cast<std::size_t>(kMaxNesting))
             fail("", "arrays and objects nest more than " + std::to_string(kMaxNesting) +
                          " deep (a record file needs 5)");
+        m_open.push_back(place(std::move(container)));
+        return true;
+    }
+    bool close()
+    {
+        m_open.pop_back();
+        return true;
     }
 
+    Json& m_document;
     const std::string& m_text;
-    int m_depth;
+    std::vector<Json*> m_open;
+    Json* m_member = nullptr;
 };
 
 // The file's text as a document, with JSON comments allowed.

@@ -554,4 +554,52 @@ TEST_F(GridDatasetSearch, CandidatePathFailures)
     EXPECT_STREQ("<unchanged>", out);
 }
 
+// getCandidateDirectory gives what getCandidatePath joins the name to, in
+// its order, for a dataset that is not configured too.
+TEST_F(GridDatasetFilename, CandidateDirectoriesInTheSearchOrder)
+{
+    struct Case {
+        const char* search0;
+        const char* search2;
+        const char* volume;
+        const char* root;
+        std::vector<std::string> directories;
+    };
+    const Case cases[] = {
+        {"", "", "", "", {""}},
+        {"a\\", "", "", "root", {"a/", "root/"}},
+        {"", "c/sub", "C:", "\\data\\", {"c/sub/", "C:/data/"}},
+        {"a", "c", "v", "", {"a/", "c/", "v/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.search0) + " " + c.search2 + " " + c.volume + " " + c.root);
+        records.setSearchDirectory(0, c.search0);
+        records.setSearchDirectory(2, c.search2);
+        records.setVolume(c.volume);
+        records.setRootPath(c.root);
+        std::vector<std::string> directories;
+        char out[1024];
+        for (int index = 0; dataset.getCandidateDirectory(index, out, sizeof out) == KR_SUCCESS; ++index)
+            directories.push_back(out);
+        EXPECT_EQ(c.directories, directories);
+    }
+}
+
+TEST_F(GridDatasetFilename, CandidateDirectoryFailures)
+{
+    records.setRootPath("root");
+    char out[1024] = "<unchanged>";
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidateDirectory(-1, out, sizeof out));
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidateDirectory(1, out, sizeof out));
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidateDirectory(0, nullptr, sizeof out));
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidateDirectory(0, out, 0));
+    EXPECT_STREQ("<unchanged>", out);
+
+    // "root/" needs 6 characters.
+    GuardedBuffer small(5);
+    EXPECT_EQ(KR_FAILURE, dataset.getCandidateDirectory(0, small.data(), small.size()));
+    EXPECT_STREQ("", small.data());
+    EXPECT_TRUE(small.guardsIntact());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -41,6 +42,27 @@ TEST(PathRoot, EveryFormOfRoot)
     // Only the given characters count.
     EXPECT_EQ(2u, krDBMPathRoot::length("C:/tiles", 2));
     EXPECT_EQ(8u, krDBMPathRoot::length("//server/share", 8));
+}
+
+TEST(PathRoot, TrailingSeparatorsGoBeforeWindowsStat)
+{
+    const struct {
+        const char* path;
+        const char* queried;
+    } cases[] = {
+        {"tiles", "tiles"},
+        {"tiles/", "tiles"},
+        {"tiles\\//", "tiles"},
+        {"C:/", "C:/"},
+        {"C:/data\\", "C:/data"},
+        {"/", "/"},
+        {"//", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.queried, std::string(c.path, krDBMPathRoot::withoutTrailingSeparators(c.path, std::strlen(c.path))));
+    }
 }
 
 }  // namespace

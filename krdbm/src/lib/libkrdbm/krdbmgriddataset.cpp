@@ -7,6 +7,7 @@
 #include "krCoordSysAutoConfig.h"
 #include "krdbmdefs.h"
 #include "krdbmfilenametokens.h"
+#include "krdbmlimits.h"
 #include "krdbmnamereader.h"
 #include "krdbmpathroot.h"
 #include "krdbmtokenexpression.h"
@@ -31,10 +32,10 @@ namespace {
 
 const char* const kAllocTag = "krdbm/src/lib/libkrdbm/krdbmgriddataset";
 
-// Paths and file names are built in buffers of this size; one token's text
-// holds fewer than kTokenCapacity characters.
-const unsigned int kPathCapacity = 1024;
-const unsigned int kTokenCapacity = 100;
+const unsigned int kPathCapacity = krDBMLimits::kPathCapacity;
+const unsigned int kTokenCapacity = krDBMLimits::kTokenCapacity;
+static_assert(krDBMLimits::kMaxCandidates == lxGridDataset::kNumSearchDirectories + 1,
+              "a tile's candidates are its directory and the search directories");
 
 // Token numbers of tokens with arithmetic start here.
 const int kArithmetic = krDBMTokenExpression::kArithmeticTokens;
@@ -116,10 +117,9 @@ bool pathExists(const char* path, bool* isDirectory = nullptr)
     char trimmed[kPathCapacity];
     std::size_t length = std::strlen(path);
     if (length < kPathCapacity) {
-        std::memcpy(trimmed, path, length + 1);
-        while (length > 1 && (trimmed[length - 1] == '/' || trimmed[length - 1] == '\\') &&
-               trimmed[length - 2] != ':')
-            trimmed[--length] = '\0';
+        length = krDBMPathRoot::withoutTrailingSeparators(path, length);
+        std::memcpy(trimmed, path, length);
+        trimmed[length] = '\0';
         queried = trimmed;
     }
 #endif
@@ -845,18 +845,42 @@ int krDBMGridDataset::getCandidatePath(int level, int col, int row, int index, c
     if (nameLength == 0)
         return KR_FAILURE;
 
-    int candidate = 0;
-    for (int i = 0; i <= lxGridDataset::kNumSearchDirectories; ++i) {
-        const char* head;
-        std::size_t headLength;
-        const char* tail;
-        std::size_t tailLength;
-        if (!candidateDirectory(i, head, headLength, tail, tailLength) || candidate++ != index)
-            continue;
-        return joinPath(out, outSize, head, headLength, tail, tailLength, name, nameLength) != 0 ? KR_SUCCESS
-                                                                                                 : KR_FAILURE;
+    const char* head;
+    std::size_t headLength;
+    const char* tail;
+    std::size_t tailLength;
+    if (!candidateAt(index, head, headLength, tail, tailLength))
+        return KR_FAILURE;
+    return joinPath(out, outSize, head, headLength, tail, tailLength, name, nameLength) != 0 ? KR_SUCCESS
+                                                                                             : KR_FAILURE;
+}
+
+int krDBMGridDataset::getCandidateDirectory(int index, char* out, unsigned int outSize) const
+{
+    if (!out || outSize == 0 || index < 0 || !m_lxGridDataset)
+        return KR_FAILURE;
+    const char* head;
+    std::size_t headLength;
+    const char* tail;
+    std::size_t tailLength;
+    if (!candidateAt(index, head, headLength, tail, tailLength))
+        return KR_FAILURE;
+    if (headLength + tailLength == 0) {
+        out[0] = '\0';
+        return KR_SUCCESS;
     }
-    return KR_FAILURE;
+    return joinPath(out, outSize, head, headLength, tail, tailLength, "", 0) != 0 ? KR_SUCCESS : KR_FAILURE;
+}
+
+bool krDBMGridDataset::candidateAt(int candidate, const char*& head, std::size_t& headLength, const char*& tail,
+                                   std::size_t& tailLength) const
+{
+    int tried = 0;
+    for (int i = 0; i <= lxGridDataset::kNumSearchDirectories; ++i) {
+        if (candidateDirectory(i, head, headLength, tail, tailLength) && tried++ == candidate)
+            return true;
+    }
+    return false;
 }
 
 bool krDBMGridDataset::namePattern(krDBMNamePattern& pattern)

@@ -186,6 +186,17 @@ public:
     // skips that directory). Parses the pattern and sets the level's
     // transform as getFilename does.
     int getCandidatePath(int level, int col, int row, int index, char* out, unsigned int outSize);
+    // Candidate directory `index`: what getCandidatePath joins a tile's name
+    // to, in the same order, joined the same way (a "/" at its end unless it
+    // is empty or ends with a separator already, backslashes turned into
+    // "/"), so that candidate path `index` of any tile is this text followed
+    // by the tile's name. Reads only the record: it needs no configuration
+    // and no pattern, touches no file and gives no notice. KR_SUCCESS when
+    // the text was written ("" for an empty volume + root path). KR_FAILURE,
+    // with `out` unchanged, when `out` is null, `outSize` is 0, `index` is
+    // negative or beyond the last candidate, or the dataset has no record;
+    // with `out` holding an empty text when the directory does not fit.
+    int getCandidateDirectory(int index, char* out, unsigned int outSize) const;
 
     // Extension: the inverse of tile filename resolution.
     //
@@ -319,6 +330,10 @@ private:
     // volume + root path) as two parts; false for one that is skipped.
     KRDBM_NO_EXPORT bool candidateDirectory(int index, const char*& head, std::size_t& headLength,
                                             const char*& tail, std::size_t& tailLength) const;
+    // The directory of candidate `candidate` (counting only the directories
+    // that are tried) as two parts; false past the last one.
+    KRDBM_NO_EXPORT bool candidateAt(int candidate, const char*& head, std::size_t& headLength, const char*& tail,
+                                     std::size_t& tailLength) const;
     // The joined path in `out`: its length, or 0 (and "" in `out`) when it
     // does not fit `outSize`.
     KRDBM_NO_EXPORT static std::size_t joinPath(char* out, unsigned int outSize, const char* dirHead,

@@ -10,7 +10,7 @@ namespace {
 
 // One token's text holds fewer characters than this (as when names are
 // built).
-const unsigned int kTokenCapacity = 100;
+const unsigned int kTokenCapacity = krDBMLimits::kTokenCapacity;
 // Distinct values one number in a name can stand for: one per prefix of
 // its digits, and the longest prefixes overflow an int.
 const int kMaxCandidates = 48;

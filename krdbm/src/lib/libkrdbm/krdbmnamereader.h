@@ -1,6 +1,7 @@
 #ifndef KRDBM_NAMEREADER_H
 #define KRDBM_NAMEREADER_H
 
+#include "krdbmlimits.h"
 #include "krdbmtokenformat.h"
 
 #include <cstddef>
@@ -67,7 +68,7 @@ public:
                         // row outside it)
     };
 
-    static const std::size_t kNameCapacity = 1024;
+    static const std::size_t kNameCapacity = krDBMLimits::kPathCapacity;
     static const std::size_t kMaxTokens = 64;
     static const unsigned int kMaxTries = 20000;
 

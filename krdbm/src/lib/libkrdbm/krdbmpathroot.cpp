@@ -35,3 +35,10 @@ std::size_t krDBMPathRoot::length(const char* path, std::size_t length)
     }
     return 1;
 }
+
+std::size_t krDBMPathRoot::withoutTrailingSeparators(const char* path, std::size_t length)
+{
+    while (length > 1 && (path[length - 1] == '/' || path[length - 1] == '\\') && path[length - 2] != ':')
+        --length;
+    return length;
+}

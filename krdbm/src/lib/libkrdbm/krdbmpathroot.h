@@ -19,6 +19,12 @@ public:
     //   anything else (relative)        0
     static std::size_t length(const char* path, std::size_t length);
 
+    // The length of the `length` characters at `path` without the
+    // separators ("/" or backslash) at their end, as a path goes to Windows'
+    // stat, which refuses one that ends with a separator: one character
+    // stays, and so does the separator of a drive's root ("C:/").
+    static std::size_t withoutTrailingSeparators(const char* path, std::size_t length);
+
     krDBMPathRoot() = delete;
 };
 

@@ -1,0 +1,93 @@
+#include "check/CheckReport.h"
+
+#include <limits>
+
+namespace tiles {
+
+TileCount addTiles(TileCount a, TileCount b)
+{
+    const TileCount largest = std::numeric_limits<TileCount>::max();
+    return a > largest - b ? largest : a + b;
+}
+
+// The sum of one count over a list of parts.
+template <class Parts>
+TileCount sumOf(const Parts& parts, TileCount (Parts::value_type::*count)() const)
+{
+    TileCount total = 0;
+    for (const auto& part : parts)
+        total = addTiles(total, (part.*count)());
+    return total;
+}
+
+TileCount DatasetCheck::numTiles() const
+{
+    return sumOf(levels, &LevelCheck::numTiles);
+}
+
+TileCount DatasetCheck::numFound() const
+{
+    return sumOf(levels, &LevelCheck::numFound);
+}
+
+TileCount DatasetCheck::numNotAccessible() const
+{
+    return sumOf(levels, &LevelCheck::numNotAccessible);
+}
+
+TileCount DatasetCheck::numMissing() const
+{
+    return sumOf(levels, &LevelCheck::numMissing);
+}
+
+TileCount DatasetCheck::numOutside() const
+{
+    return sumOf(levels, &LevelCheck::numOutside);
+}
+
+TileCount DatasetCheck::numHoles() const
+{
+    return sumOf(levels, &LevelCheck::numHoles);
+}
+
+TileCount DatasetCheck::numOrphans() const
+{
+    return sumOf(levels, &LevelCheck::numOrphans);
+}
+
+TileCount CheckReport::numTiles() const
+{
+    return sumOf(datasets, &DatasetCheck::numTiles);
+}
+
+TileCount CheckReport::numFound() const
+{
+    return sumOf(datasets, &DatasetCheck::numFound);
+}
+
+TileCount CheckReport::numNotAccessible() const
+{
+    return sumOf(datasets, &DatasetCheck::numNotAccessible);
+}
+
+TileCount CheckReport::numMissing() const
+{
+    return sumOf(datasets, &DatasetCheck::numMissing);
+}
+
+TileCount CheckReport::numOutside() const
+{
+    return sumOf(datasets, &DatasetCheck::numOutside);
+}
+
+TileCount CheckReport::numHoles() const
+{
+    return sumOf(datasets, &DatasetCheck::numHoles);
+}
+
+TileCount CheckReport::numOrphans() const
+{
+    return sumOf(datasets, &DatasetCheck::numOrphans);
+}
+
+}  // namespace tiles

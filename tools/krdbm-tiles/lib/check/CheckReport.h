@@ -1,0 +1,118 @@
+#ifndef KRDBM_TILES_CHECKREPORT_H
+#define KRDBM_TILES_CHECKREPORT_H
+
+#include "check/CheckMethod.h"
+#include "check/DataArea.h"
+#include "check/TileBitset.h"
+#include "check/TileRange.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+// A number of tiles. Sums saturate at the largest value instead of
+// wrapping, so a record with more tiles than any check takes is still
+// counted as too many.
+using TileCount = std::uint64_t;
+
+// `a` + `b`, or the largest TileCount when the sum does not fit.
+TileCount addTiles(TileCount a, TileCount b);
+
+// What a check found for one level. Each tile is found, not accessible
+// (the status query or the directory listing was refused for lack of
+// permission) or missing; index row * columns + column.
+struct LevelCheck {
+    int level = 0;
+    std::string name;
+    int columns = 0;
+    int rows = 0;
+    // Set where the tile's file was found.
+    TileBitset found;
+    // Set where the tile is not accessible; empty while no tile is.
+    TileBitset notAccessible;
+    // Why the first tile that is not accessible is not (strerror's text).
+    std::string notAccessibleReason;
+    // Tiles whose file name another tile of the level shares; -1 when they
+    // were not counted (see SharedNames).
+    long long sharedNames = -1;
+    // The tiles the check looks at: those that meet the data area, every
+    // tile without one. The others are outside: neither found nor missing.
+    TileRange checked = TileRange::unlimited();
+    // The method that answered for the level's tiles: the one asked for,
+    // or stat where the list method finds one directory per tile.
+    CheckMethod method = CheckMethod::kList;
+    // Missing tiles whose parent tile was found, and found tiles whose
+    // parent is missing (PyramidAnalysis); each empty while none is.
+    TileBitset holes;
+    TileBitset orphans;
+
+    TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
+    TileCount numFound() const { return found.count(); }
+    TileCount numNotAccessible() const { return notAccessible.count(); }
+    TileCount numChecked() const { return checked.clippedTo(columns, rows).count(); }
+    TileCount numOutside() const { return numTiles() - numChecked(); }
+    TileCount numMissing() const { return numChecked() - numFound() - numNotAccessible(); }
+    TileCount numHoles() const { return holes.count(); }
+    TileCount numOrphans() const { return orphans.count(); }
+    bool isFound(int column, int row) const { return found.test(index(column, row)); }
+    bool isNotAccessible(int column, int row) const
+    {
+        return !notAccessible.empty() && notAccessible.test(index(column, row));
+    }
+    bool isOutside(int column, int row) const { return !checked.contains(column, row); }
+    bool isMissing(int column, int row) const
+    {
+        return !isOutside(column, row) && !isFound(column, row) && !isNotAccessible(column, row);
+    }
+    bool isHole(int column, int row) const { return !holes.empty() && holes.test(index(column, row)); }
+    bool isOrphan(int column, int row) const { return !orphans.empty() && orphans.test(index(column, row)); }
+    std::uint64_t index(int column, int row) const
+    {
+        return static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(columns) +
+               static_cast<std::uint64_t>(column);
+    }
+};
+
+struct DatasetCheck {
+    std::string name;
+    std::string title;
+    std::vector<LevelCheck> levels;
+    // Where the dataset holds data, and what said so ("dataExtent" of the
+    // record or "--within"); empty `dataAreaSource`: no area, every tile is
+    // checked.
+    DataArea dataArea;
+    std::string dataAreaSource;
+
+    TileCount numTiles() const;
+    TileCount numFound() const;
+    TileCount numNotAccessible() const;
+    TileCount numMissing() const;
+    TileCount numOutside() const;
+    TileCount numHoles() const;
+    TileCount numOrphans() const;
+};
+
+// The result of `check` over the chosen datasets and levels.
+struct CheckReport {
+    std::string recordFile;
+    std::string database;
+    // The method asked for; each level names the one it used.
+    CheckMethod method = CheckMethod::kList;
+    std::vector<DatasetCheck> datasets;
+
+    TileCount numTiles() const;
+    TileCount numFound() const;
+    TileCount numNotAccessible() const;
+    TileCount numMissing() const;
+    TileCount numOutside() const;
+    TileCount numHoles() const;
+    TileCount numOrphans() const;
+    // Every tile found where data is expected.
+    bool complete() const { return numMissing() == 0 && numNotAccessible() == 0; }
+};
+
+}  // namespace tiles
+
+#endif

@@ -1,0 +1,76 @@
+#include "session/HostGridDataset.h"
+#include "krdbmdefs.h"
+#include "krdbmlimits.h"
+#include "lxGridDataset.h"
+#include "lxLayout.h"
+#include "lxLevel.h"
+#include "lxLevelList.h"
+#include "session/HiddenNotices.h"
+
+namespace tiles {
+
+namespace {
+
+// A candidate path is a directory and a name, each held to the module's
+// path buffer.
+const unsigned int kCandidateCapacity = 2 * krDBMLimits::kPathCapacity;
+
+}  // namespace
+
+HostGridDataset::HostGridDataset(lxGridDataset* record)
+{
+    setLxGridDataset(record);
+}
+
+HostGridDataset::HostGridDataset(const HostGridDataset& other) = default;
+
+HostGridDataset::~HostGridDataset() = default;
+
+lxGridDataset* HostGridDataset::record() const
+{
+    return getLxGridDataset();
+}
+
+const char* HostGridDataset::levelName(int level) const
+{
+    const lxLayout* layout = record() ? record()->getLayout() : nullptr;
+    const lxLevelList* levels = layout ? layout->getLevelList() : nullptr;
+    const lxLevel* entry = levels ? levels->getLevel(level - getFirstLevel()) : nullptr;
+    return entry && entry->getName() ? entry->getName() : "";
+}
+
+std::string HostGridDataset::noNameText(const std::string& tile) const
+{
+    return "builds no file name for tile " + tile + " (pattern \"" + getFilenamePattern() +
+           "\"): the name would be empty or longer than " + std::to_string(krDBMLimits::kPathCapacity - 1) +
+           " characters, or a token's text longer than " + std::to_string(krDBMLimits::kTokenCapacity - 1);
+}
+
+std::string HostGridDataset::notConfiguredReason() const
+{
+    // Without a directory the module leaves the dataset unconfigured and
+    // says nothing; every other refusal comes with a notice.
+    if (!*getVolume() && !*getRootPath())
+        return "it has neither a volume nor a root path";
+    return HiddenNotices::whereShown();
+}
+
+std::vector<std::string> HostGridDataset::candidateDirectories() const
+{
+    std::vector<std::string> directories;
+    char directory[kCandidateCapacity];
+    for (int index = 0; getCandidateDirectory(index, directory, sizeof directory) == KR_SUCCESS; ++index)
+        directories.push_back(directory);
+    return directories;
+}
+
+std::vector<std::string> HostGridDataset::candidatePaths(int level, int column, int row)
+{
+    std::vector<std::string> paths;
+    char path[kCandidateCapacity];
+    for (int index = 0; getCandidatePath(level, column, row, index, path, sizeof path) == KR_SUCCESS; ++index)
+        paths.push_back(path);
+    return paths;
+}
+
+}  // namespace tiles

@@ -1,0 +1,42 @@
+#ifndef KRDBM_TILES_HOSTGRIDDATASET_H
+#define KRDBM_TILES_HOSTGRIDDATASET_H
+
+#include "krdbmgriddataset.h"
+
+#include <string>
+#include <vector>
+
+class lxGridDataset;
+
+namespace tiles {
+
+// The host's grid dataset: the module's grid dataset with its grid record
+// attached on construction. A copy is a dataset of its own that can resolve
+// tiles on another thread.
+class HostGridDataset : public krDBMGridDataset {
+public:
+    explicit HostGridDataset(lxGridDataset* record);
+    HostGridDataset(const HostGridDataset& other);
+    HostGridDataset& operator=(const HostGridDataset&) = delete;
+    ~HostGridDataset() override;
+
+    lxGridDataset* record() const;
+    // The name of the level's entry in the record's level list; "" for a
+    // level without one.
+    const char* levelName(int level) const;
+    // Says that no file name can be built for `tile` (its text), and why.
+    std::string noNameText(const std::string& tile) const;
+    // Why the dataset is not configured, for messages.
+    std::string notConfiguredReason() const;
+    // The directories the module searches, in its order, each as it joins
+    // a tile's name to it (getCandidateDirectory); for a dataset that is
+    // not configured too.
+    std::vector<std::string> candidateDirectories() const;
+    // The paths the module tries for the tile, in its order
+    // (getCandidatePath); none when it builds no name for it.
+    std::vector<std::string> candidatePaths(int level, int column, int row);
+};
+
+}  // namespace tiles
+
+#endif

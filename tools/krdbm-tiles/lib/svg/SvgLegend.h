@@ -1,0 +1,28 @@
+#ifndef KRDBM_TILES_SVGLEGEND_H
+#define KRDBM_TILES_SVGLEGEND_H
+
+#include "svg/BlockCounts.h"
+
+#include <ostream>
+
+namespace tiles {
+
+// The picture's legend: the tile categories it uses, then, when levels are
+// drawn in blocks, the share scale and the block marks used.
+class SvgLegend {
+public:
+    struct Uses {
+        BlockCounts::Counts tiles{};
+        // Of the levels drawn in blocks.
+        BlockCounts::Counts inBlocks{};
+        bool anyBlocks = false;
+    };
+
+    // Writes the legend from `y` on, in lines no wider than `width`;
+    // returns the y below it.
+    static int write(std::ostream& out, const Uses& uses, int width, int y);
+};
+
+}  // namespace tiles
+
+#endif
