@@ -38,7 +38,7 @@ public:
     // find for `count` names (at most kMaxBatch) at once, their memory
     // accesses overlapped: a large listing does not fit the caches, and
     // one lookup after the other waits for memory twice per name.
-    static const std::size_t kMaxBatch = 16;
+    static constexpr std::size_t kMaxBatch = 16;
     void findMany(const char* const* names, const std::size_t* lengths, std::size_t count, Answer* answers) const;
     // For a listed directory only: false when no entry of that name is a
     // directory or a link, so that a path through it does not exist.
