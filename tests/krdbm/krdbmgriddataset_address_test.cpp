@@ -300,3 +300,46 @@ TEST_F(GridDatasetAddress, AmbiguousNamesAreBounded)
 }
 
 }  // namespace
+
+// A texel count is 0 for a level outside 0 to 30: it tells no such level,
+// so it fixes the level only where every level lies within that range, and
+// its 0 is read where the level is fixed otherwise (found by fuzzing).
+TEST(GridDatasetAddressTexels, LevelsOutsideZeroToThirty)
+{
+    struct Case {
+        int firstLevel;
+        int numLevels;
+        const char* pattern;
+        bool invertible;
+        const char* name;
+        int level;
+    };
+    const Case cases[] = {
+        {-1, 2, "$(NUMTEXELSX)/$(COL)_$(ROW)", false, nullptr, 0},
+        {30, 2, "$(NUMTEXELSX)/$(COL)_$(ROW)", false, nullptr, 0},
+        {29, 2, "$(NUMTEXELSX)/$(COL)_$(ROW)", true, "1073741824/0_0", 30},
+        {-1, 1, "$(COL)$(ROW)$(NUMTEXELSX)", true, "000", -1},
+        {-1, 2, "$(LEVEL)/$(NUMTEXELSX)/$(COL)_$(ROW)", true, "-1/0/0_0", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " from level " + std::to_string(c.firstLevel));
+        GridRecords records;
+        records.setName("grid");
+        records.setFirstLevel(c.firstLevel);
+        for (int i = 0; i < c.numLevels; ++i)
+            records.addLevel(nullptr, 1, 1);
+        records.setPattern(c.pattern);
+        TestGridDataset dataset(records.grid());
+        ASSERT_EQ(KR_SUCCESS, dataset.preConfigure());
+        dataset.ParseNameFormat();
+        EXPECT_EQ(c.invertible, dataset.isFilenamePatternInvertible());
+        if (!c.name)
+            continue;
+        int level = 0;
+        int col = -1;
+        int row = -1;
+        int why = -1;
+        EXPECT_EQ(KR_SUCCESS, dataset.getTileAddress(c.name, &level, &col, &row, &why));
+        EXPECT_EQ(std::make_tuple(c.level, 0, 0), std::make_tuple(level, col, row));
+    }
+}

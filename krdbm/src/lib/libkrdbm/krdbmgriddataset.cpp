@@ -907,7 +907,7 @@ bool krDBMGridDataset::isFilenamePatternInvertible()
     int maxRows = 0;
     int maxColumns = 0;
     getMaxDimensions(&maxRows, &maxColumns);
-    return krDBMNameReader::isInvertible(pattern, getNumLevels(), maxRows, maxColumns);
+    return krDBMNameReader::isInvertible(pattern, getFirstLevel(), getNumLevels(), maxRows, maxColumns);
 }
 
 int krDBMGridDataset::getTileAddress(const char* name, int* level, int* col, int* row, int* result)

@@ -345,19 +345,22 @@ bool Matcher::matchNumber(std::size_t item, std::size_t position, const Reading&
             return true;
         const int value = static_cast<int>(values[i]);
         long long meaning = value;
+        bool fixesValue = true;
         if (valueToken == krDBMFilenameTokens::kNumTexelsX || valueToken == krDBMFilenameTokens::kNumTexelsY) {
-            // 1 << level for a level of 0 to 30; 0 fixes no level.
-            if (value <= 0 || (value & (value - 1)) != 0)
+            // 1 << level for a level of 0 to 30; 0 (written for any other
+            // level) fixes no level: the name written again decides.
+            if (value < 0 || (value & (value - 1)) != 0)
                 continue;
+            fixesValue = value != 0;
             meaning = 0;
-            while ((1LL << meaning) != value)
+            while (fixesValue && (1LL << meaning) != value)
                 ++meaning;
         }
         meaning -= expression.getOffset();
         Reading next = reading;
         Part& part = next.part[unknown];
-        if (!(whole ? setValue(part, meaning)
-                    : addGroup(part, expression.getDivisor(), expression.getModulus(), meaning)))
+        if (fixesValue && !(whole ? setValue(part, meaning)
+                                  : addGroup(part, expression.getDivisor(), expression.getModulus(), meaning)))
             continue;
         const int written = compiled.writeInt(format, value, m_text, kTokenCapacity);
         if (matchWritten(item, position, written, next))
@@ -513,7 +516,8 @@ bool Matcher::complete(const Reading& reading)
 
 }  // namespace
 
-bool krDBMNameReader::isInvertible(const Pattern& pattern, int numLevels, int maxRows, int maxColumns)
+bool krDBMNameReader::isInvertible(const Pattern& pattern, int firstLevel, int numLevels, int maxRows,
+                                   int maxColumns)
 {
     if (pattern.numTokens > kMaxTokens || pattern.numPieces > 2 * kMaxTokens + 1 || numLevels <= 0)
         return false;
@@ -535,7 +539,14 @@ bool krDBMNameReader::isInvertible(const Pattern& pattern, int numLevels, int ma
             parts[kRowValue].known = parts[kRowValue].known || token != krDBMFilenameTokens::kLevelName;
             continue;
         }
-        const int unknown = unknownOf(krDBMTokenExpression::valueTokenOf(token));
+        const int valueToken = krDBMTokenExpression::valueTokenOf(token);
+        // A texel count (1 << level) tells the level only for levels 0 to
+        // 30, and 0 stands for every other: it fixes the level only where
+        // every level of the grid lies within that range.
+        if ((valueToken == krDBMFilenameTokens::kNumTexelsX || valueToken == krDBMFilenameTokens::kNumTexelsY) &&
+            (firstLevel < 0 || static_cast<long long>(firstLevel) + numLevels - 1 > 30))
+            continue;
+        const int unknown = unknownOf(valueToken);
         if (unknown < 0)
             continue;
         const krDBMTokenExpression& expression = pattern.compiled[i].getExpression();

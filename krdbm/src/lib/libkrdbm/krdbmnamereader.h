@@ -81,12 +81,14 @@ public:
     // of digits join up ("COL/1000000", "COL/1000%1000", "COL%1000": sorted
     // by divisor, the first divides by 1, each divisor times its modulus is
     // the next divisor, and the last has no modulus; at most four groups).
-    // The level is also fixed by "LEVEL_R", "LEVELNAME", "NUMTEXELSX" and
-    // "NUMTEXELSY" and needs nothing when the grid has one level; the row is
+    // The level is also fixed by "LEVEL_R", "LEVELNAME", and by "NUMTEXELSX"
+    // and "NUMTEXELSY" when every level (`firstLevel` on) lies within 0 to
+    // 30 (they write 0 for any other), and needs nothing when the grid has
+    // one level; the row is
     // also fixed by "ROW_R"; column and row need nothing when no level has
     // more than one of them (`maxColumns`, `maxRows`: the grid's largest
     // counts).
-    static bool isInvertible(const Pattern& pattern, int numLevels, int maxRows, int maxColumns);
+    static bool isInvertible(const Pattern& pattern, int firstLevel, int numLevels, int maxRows, int maxColumns);
 
     // Reads the `length` characters at `name`. On kFound and kOutsideGrid
     // the address is in `level`, `col` and `row`; otherwise they are left
