@@ -56,15 +56,15 @@ render "$work/blocks.svg" "$images/krdbm-tiles-blocks.png"
 pyramid() {
     python3 - "$@" <<'PY'
 import json, os, sys
-root, spec = sys.argv[1], json.loads(sys.argv[2])
+root, pyramid = sys.argv[1], json.loads(sys.argv[2])
 os.makedirs(root)
-origin, extent = spec["origin"], spec["extent"]
-levels = range(spec["lastLevel"] + 1)
-deleted = {int(level): {tuple(tile) for tile in tiles} for level, tiles in spec.get("deleted", {}).items()}
+origin, extent = pyramid["origin"], pyramid["extent"]
+levels = range(pyramid["lastLevel"] + 1)
+deleted = {int(level): {tuple(tile) for tile in tiles} for level, tiles in pyramid.get("deleted", {}).items()}
 record = {
-    "database": spec["database"],
+    "database": pyramid["database"],
     "datasets": [{
-        "name": spec["name"], "title": spec["title"],
+        "name": pyramid["name"], "title": pyramid["title"],
         "rootPath": "tiles", "fileFormat": "png", "pattern": "$(LEVEL)/$(COL)/$(ROW).$(FILEFORMAT)",
         "coordSys": "EPSG:4326", "firstLevel": 0,
         "levels": [{"name": str(l), "columns": 2 << l, "rows": 1 << l} for l in levels],
@@ -88,11 +88,11 @@ for level in levels:
         for row in range(first_row, last_row + 1):
             if (col - first_col, row - first_row) in deleted.get(level, ()):
                 continue
-            if level == spec["lastLevel"] and "built" in spec:
+            if level == pyramid["lastLevel"] and "built" in pyramid:
                 # Built from the west, the front leaning north-east.
                 x = (col - first_col) / (last_col - first_col)
                 y = (row - first_row) / (last_row - first_row)
-                west, lean = spec["built"]
+                west, lean = pyramid["built"]
                 if x > west + lean * y + 0.03 * ((col * 7 + row * 13) % 5):
                     continue
                 # Under a tile deleted on the level before: not built either.
