@@ -771,8 +771,6 @@ class Conventions(unittest.TestCase):
             with open(os.path.join(folder, "pyramid", "0", column, "0.png"), "w") as tile:
                 tile.write("tile")
         probe = run("import-tms", os.path.join(folder, "pyramid", "tilemapresource.xml"))
-        if "built without pugixml" in probe.err:
-            self.skipTest("this build has no import-tms")
         self.assertEqual(probe.code, 0, probe)
         self.assertTrue(os.path.isabs(json.loads(probe.out)["datasets"][0]["rootPath"]), probe.out)
         # output, the root path written

@@ -1,19 +1,14 @@
 #include "ImportTmsCommand.h"
 #include "io/ReportFile.h"
 #include "TilesError.h"
-
-#ifdef KRDBM_TILES_HAVE_PUGIXML
+#include "TmsRecordCheck.h"
 #include "lxBoundedFile.h"
 #include "tms/TmsImport.h"
 #include "tms/TmsTileMap.h"
-#include "TmsRecordCheck.h"
 
 #include <filesystem>
-#endif
 
 namespace tiles {
-
-#ifdef KRDBM_TILES_HAVE_PUGIXML
 
 namespace {
 
@@ -68,14 +63,5 @@ int ImportTmsCommand::run(const std::string& documentPath, const std::string& mo
     output.write(out, [&written](std::ostream& stream) { stream << written; });
     return kExitComplete;
 }
-
-#else
-
-int ImportTmsCommand::run(const std::string& documentPath, const std::string&, const std::string&, std::ostream&)
-{
-    throw Error(documentPath + ": this build of krdbm-tiles reads no XML (it was built without pugixml)");
-}
-
-#endif
 
 }  // namespace tiles
