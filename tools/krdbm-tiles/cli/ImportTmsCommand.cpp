@@ -32,7 +32,7 @@ std::string relativeFolder(const std::filesystem::path& folder, const std::strin
     const std::filesystem::path from =
         std::filesystem::absolute(std::filesystem::path(recordPath)).lexically_normal().parent_path();
     const std::filesystem::path relative = folder.lexically_relative(from);
-    return relative.empty() ? folder.string() : relative.generic_string();
+    return relative.empty() ? folder.generic_string() : relative.generic_string();
 }
 
 }  // namespace
@@ -51,7 +51,9 @@ int ImportTmsCommand::run(const std::string& documentPath, const std::string& mo
     std::string name = folder.filename().string();
     if (name.empty())
         name = "tiles";
-    const std::string record = TmsImport::recordText(map, grid, folder.string(), name, documentPath);
+    // Folders are parted by "/" in the record on every system, as the module
+    // reads them (it turns Windows' backslashes into "/").
+    const std::string record = TmsImport::recordText(map, grid, folder.generic_string(), name, documentPath);
     TmsRecordCheck::run(record, documentPath, modulePath);
     // The loader takes a relative root path from the record file's folder:
     // the same folder, from where the record is written.

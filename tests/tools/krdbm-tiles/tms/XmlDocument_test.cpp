@@ -92,6 +92,8 @@ TEST(XmlDocumentTest, ATextThatIsNotXmlIsAnErrorWithItsPlace)
         {"nothing", "", anywhere},
         {"text alone", "abc", anywhere},
         {"no end tag", "<a><b></b>", anywhere},
+        {"no end tags", "<a><b>", anywhere},
+        {"text in an open element", "<a>text", anywhere},
         {"end tags crossed", "<a><b></a></b>", anywhere},
         {"an attribute without a quote", "<a b=1/>", anywhere},
         {"an attribute not closed", "<a b=\"1/>", anywhere},
@@ -104,8 +106,9 @@ TEST(XmlDocumentTest, ATextThatIsNotXmlIsAnErrorWithItsPlace)
         EXPECT_FALSE(document.error().empty());
         EXPECT_EQ(document.root(), nullptr);
         EXPECT_LE(document.errorOffset(), bad.text.size());
-        if (bad.offset != anywhere)
+        if (bad.offset != anywhere) {
             EXPECT_EQ(document.errorOffset(), bad.offset) << document.error();
+        }
     }
 }
 
@@ -153,38 +156,6 @@ TEST(XmlDocumentTest, WhatTheReadersTakeDiffersOnlyBeyondTileMapDocuments)
     ASSERT_TRUE(typed.ok()) << typed.error();
     EXPECT_EQ(typed.root()->text(), "x");
 #endif
-}
-
-struct Position {
-    const char* text;
-    std::size_t line;
-    std::size_t column;
-    std::size_t offset;
-};
-
-TEST(XmlDocumentTest, OffsetOfALineAndColumn)
-{
-    const Position cases[] = {
-        {"abc", 1, 1, 0},
-        {"abc", 1, 3, 2},
-        {"abc", 0, 0, 0},
-        {"a\nb", 2, 1, 2},
-        {"a\r\nb", 2, 1, 3},
-        {"a\rb", 2, 1, 2},
-        {"a\r\n\r\nb", 3, 1, 5},
-        {"a\n\rb", 3, 1, 3},
-        // Characters, not bytes: two-byte and four-byte UTF-8.
-        {"Z\xc3\xbcrich", 1, 3, 3},
-        {"\xf0\x9f\x98\x80x", 1, 2, 4},
-        // Past the end of the line or of the text: its end.
-        {"ab\ncd", 1, 9, 2},
-        {"ab\ncd", 9, 1, 5},
-        {"ab\ncd", 2, 9, 5},
-    };
-    for (const Position& position : cases) {
-        SCOPED_TRACE(position.text);
-        EXPECT_EQ(XmlDocument::offsetOf(position.text, position.line, position.column), position.offset);
-    }
 }
 
 }  // namespace

@@ -19,23 +19,6 @@ const XmlElement* XmlDocument::elementAt(std::size_t offset) const
     return after == m_elements.begin() ? nullptr : &*(after - 1);
 }
 
-std::size_t XmlDocument::offsetOf(const std::string& text, std::size_t line, std::size_t column)
-{
-    std::size_t at = 0;
-    for (std::size_t current = 1; current < line && at < text.size(); ++at) {
-        if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
-            ++current;
-    }
-    for (std::size_t current = 1; current < column && at < text.size() && text[at] != '\n' && text[at] != '\r';
-         ++current) {
-        // One code point: its lead byte and the continuation bytes after it.
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-            ++at;
-    }
-    return at;
-}
-
 XmlElement& XmlDocument::open(XmlElement* parent, std::string name, std::size_t offset)
 {
     m_elements.push_back(XmlElement(std::move(name), parent, offset));

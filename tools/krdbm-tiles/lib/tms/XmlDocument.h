@@ -34,12 +34,6 @@ public:
     // `offset`; null when there is none.
     const XmlElement* elementAt(std::size_t offset) const;
 
-    // The byte offset in `text` of a position as XML readers count it: lines
-    // from 1, each ended by CR LF, CR or LF; characters from 1 on the line,
-    // each a code point of UTF-8. Line 0 is the offset 0; a position past the
-    // end of its line or of the text stops there.
-    static std::size_t offsetOf(const std::string& text, std::size_t line, std::size_t column);
-
 private:
     // The platform's reader: builds the tree with the functions below, or
     // calls fail.

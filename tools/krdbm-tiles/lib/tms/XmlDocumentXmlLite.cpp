@@ -1,4 +1,5 @@
 #include "tms/XmlDocument.h"
+#include "tms/TextPositions.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -143,12 +144,13 @@ void XmlDocument::read(const std::string& text)
         fail("the XML reader (xmllite.dll) cannot start: " + errorText(result), 0);
         return;
     }
-    const auto offset = [&reader, &text]() {
+    TextPositions positions(text);
+    const auto offset = [&reader, &positions]() {
         UINT line = 0;
         UINT column = 0;
         if (FAILED(reader->GetLineNumber(&line)) || FAILED(reader->GetLinePosition(&column)))
             return std::size_t(0);
-        return XmlDocument::offsetOf(text, line, column);
+        return positions.offsetOf(line, column);
     };
     const auto value = [&reader]() {
         const WCHAR* characters = nullptr;
@@ -186,8 +188,13 @@ void XmlDocument::read(const std::string& text)
             break;
         }
         case XmlNodeType_EndElement:
-            if (in)
-                unclosed.pop_back();
+            // Wine's reader ends an element that the text leaves open, at
+            // the text's end, with an end placed at the element's start.
+            if (!in || offset() <= in->offset()) {
+                fail(errorText(MX_E_INPUTEND), text.size());
+                return;
+            }
+            unclosed.pop_back();
             break;
         case XmlNodeType_Text:
         case XmlNodeType_CDATA:
@@ -205,6 +212,8 @@ void XmlDocument::read(const std::string& text)
     }
     if (FAILED(result))
         fail(errorText(result), offset());
+    else if (!unclosed.empty())
+        fail(errorText(MX_E_INPUTEND), text.size());
 }
 
 }  // namespace tiles
