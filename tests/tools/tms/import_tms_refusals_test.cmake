@@ -13,13 +13,18 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 # Under Wine (a Windows build) the program sees the test's folders on drive
 # Z:, and FIFOs, device nodes, backslashes in names and very long paths are
-# not Windows'.
+# not Windows'. Its temporary folder is its prefix's (Wine sets TMP and
+# TEMP; TMPDIR stays the session's, where the Wine server's socket lives).
 if(EMULATOR)
   set(POSIX OFF)
   set(SHOWN_WORK_DIR "Z:${WORK_DIR}")
+  set(TEMPORARY_FOLDERS "$ENV{WINEPREFIX}/drive_c/users/*/Temp")
+  set(TEMPORARY_ENV)
 else()
   set(POSIX ON)
   set(SHOWN_WORK_DIR "${WORK_DIR}")
+  set(TEMPORARY_FOLDERS "${WORK_DIR}/tmp")
+  set(TEMPORARY_ENV "TMPDIR=${WORK_DIR}/tmp")
 endif()
 
 function(fail message)
@@ -29,10 +34,11 @@ endfunction()
 
 # import(<document>): leaves RUN_CODE, RUN_OUT, RUN_ERR. A FIFO that was
 # opened for reading would block for ever: the run is bounded. The record
-# is checked in a temporary file, made in a folder of the test's own.
+# is checked in a temporary file, made in a folder of the test's own on
+# Linux.
 file(MAKE_DIRECTORY "${WORK_DIR}/tmp")
 function(import document)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${WORK_DIR}/tmp" ${EMULATOR} "${TILES}" import-tms "${document}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${TEMPORARY_ENV} ${EMULATOR} "${TILES}" import-tms "${document}"
     WORKING_DIRECTORY "${WORK_DIR}"
     TIMEOUT 60
     RESULT_VARIABLE code
@@ -196,7 +202,7 @@ foreach(case IN LISTS folder_cases)
 endforeach()
 
 # No temporary record is left behind.
-file(GLOB left "${WORK_DIR}/tmp/krdbm-tiles-import-*")
+file(GLOB left "${TEMPORARY_FOLDERS}/krdbm-tiles-import-*")
 if(left)
   message(FATAL_ERROR "temporary records left behind: ${left}")
 endif()
