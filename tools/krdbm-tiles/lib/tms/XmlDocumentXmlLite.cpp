@@ -145,11 +145,11 @@ void XmlDocument::read(const std::string& text)
         return;
     }
     TextPositions positions(text);
-    const auto offset = [&reader, &positions]() {
-        UINT line = 0;
-        UINT column = 0;
+    UINT line = 0;
+    UINT column = 0;
+    const auto offset = [&reader, &positions, &line, &column]() {
         if (FAILED(reader->GetLineNumber(&line)) || FAILED(reader->GetLinePosition(&column)))
-            return std::size_t(0);
+            line = column = 0;
         return positions.offsetOf(line, column);
     };
     const auto value = [&reader]() {
@@ -163,22 +163,29 @@ void XmlDocument::read(const std::string& text)
         return SUCCEEDED(reader->GetQualifiedName(&characters, &length)) ? utf8(characters, length) : std::string();
     };
 
-    // Each node but the end of an empty element takes at least one character
-    // of the text: more nodes than this mean a reader that stopped advancing
-    // (Wine's, at a NUL byte).
+    // Wine's reader can stop advancing (at a NUL byte, or at the end of a
+    // text that leaves an element open) and give the same node for ever: a
+    // node of the kind and at the place of the one before. Each node takes
+    // at least one character of the text besides, so there are never more
+    // than twice as many.
     const std::size_t maxNodes = 2 * text.size() + 2;
     std::size_t nodes = 0;
+    XmlNodeType before = XmlNodeType_None;
+    std::size_t beforeAt = 0;
     std::vector<XmlElement*> unclosed;  // the elements whose end is still to come
     XmlNodeType type = XmlNodeType_None;
     while ((result = reader->Read(&type)) == S_OK) {
-        if (++nodes > maxNodes) {
-            fail("the XML reader stopped advancing", offset());
+        const std::size_t at = offset();
+        if (++nodes > maxNodes || (type == before && at == beforeAt && line != 0)) {
+            fail("the XML reader stopped advancing", at);
             return;
         }
+        before = type;
+        beforeAt = at;
         XmlElement* const in = unclosed.empty() ? nullptr : unclosed.back();
         switch (type) {
         case XmlNodeType_Element: {
-            XmlElement& element = open(in, name(), offset());
+            XmlElement& element = open(in, name(), at);
             const bool empty = reader->IsEmptyElement();
             for (HRESULT at = reader->MoveToFirstAttribute(); at == S_OK; at = reader->MoveToNextAttribute())
                 addAttribute(element, name(), value());
@@ -190,7 +197,7 @@ void XmlDocument::read(const std::string& text)
         case XmlNodeType_EndElement:
             // Wine's reader ends an element that the text leaves open, at
             // the text's end, with an end placed at the element's start.
-            if (!in || offset() <= in->offset()) {
+            if (!in || at <= in->offset()) {
                 fail(errorText(MX_E_INPUTEND), text.size());
                 return;
             }
