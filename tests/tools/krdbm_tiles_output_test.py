@@ -10,6 +10,7 @@ signals, resource limits or a terminal are skipped.
 """
 import argparse
 import json
+import ntpath
 import os
 import pty
 import re
@@ -771,10 +772,10 @@ class Conventions(unittest.TestCase):
             with open(os.path.join(folder, "pyramid", "0", column, "0.png"), "w") as tile:
                 tile.write("tile")
         probe = run("import-tms", os.path.join(folder, "pyramid", "tilemapresource.xml"))
-        if "built without pugixml" in probe.err:
-            self.skipTest("this build has no import-tms")
         self.assertEqual(probe.code, 0, probe)
-        self.assertTrue(os.path.isabs(json.loads(probe.out)["datasets"][0]["rootPath"]), probe.out)
+        # A Windows build under Wine writes the folder as Windows names it (Z:/...).
+        isabs = ntpath.isabs if OPTIONS.emulator else os.path.isabs
+        self.assertTrue(isabs(json.loads(probe.out)["datasets"][0]["rootPath"]), probe.out)
         # output, the root path written
         for output, root in ((os.path.join(folder, "records", "deeper", "pyramid.json"), "../../pyramid"),
                              (os.path.join(folder, "pyramid.json"), "pyramid"),

@@ -11,6 +11,21 @@ cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+# Under Wine (a Windows build) the program sees the test's folders on drive
+# Z:, and FIFOs, device nodes, backslashes in names and very long paths are
+# not Windows'. Its temporary folder is its prefix's (Wine sets TMP and
+# TEMP; TMPDIR stays the session's, where the Wine server's socket lives).
+if(EMULATOR)
+  set(POSIX OFF)
+  set(SHOWN_WORK_DIR "Z:${WORK_DIR}")
+  set(TEMPORARY_FOLDERS "$ENV{WINEPREFIX}/drive_c/users/*/Temp")
+  set(TEMPORARY_ENV)
+else()
+  set(POSIX ON)
+  set(SHOWN_WORK_DIR "${WORK_DIR}")
+  set(TEMPORARY_FOLDERS "${WORK_DIR}/tmp")
+  set(TEMPORARY_ENV "TMPDIR=${WORK_DIR}/tmp")
+endif()
 
 function(fail message)
   message(FATAL_ERROR "${RUN_COMMAND}: ${message}\n"
@@ -19,10 +34,11 @@ endfunction()
 
 # import(<document>): leaves RUN_CODE, RUN_OUT, RUN_ERR. A FIFO that was
 # opened for reading would block for ever: the run is bounded. The record
-# is checked in a temporary file, made in a folder of the test's own.
+# is checked in a temporary file, made in a folder of the test's own on
+# Linux.
 file(MAKE_DIRECTORY "${WORK_DIR}/tmp")
 function(import document)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${WORK_DIR}/tmp" ${EMULATOR} "${TILES}" import-tms "${document}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${TEMPORARY_ENV} ${EMULATOR} "${TILES}" import-tms "${document}"
     WORKING_DIRECTORY "${WORK_DIR}"
     TIMEOUT 60
     RESULT_VARIABLE code
@@ -111,16 +127,20 @@ endif()
 expect_refusal("gigabyte.xml" "is 1073741824 bytes long; a tile map resource document may have at most")
 file(MAKE_DIRECTORY "${WORK_DIR}/folder.xml")
 expect_refusal("folder.xml" "is a directory, not a regular file")
-execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.xml" RESULT_VARIABLE code)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "mkfifo cannot make a FIFO")
+if(POSIX)
+  execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.xml" RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "mkfifo cannot make a FIFO")
+  endif()
+  expect_refusal("fifo.xml" "is a FIFO (named pipe), not a regular file")
 endif()
-expect_refusal("fifo.xml" "is a FIFO (named pipe), not a regular file")
 expect_refusal("missing.xml" "cannot open the file (No such file or directory)")
 # A device that reads zeros for ever, as /dev/zero does (major 1, minor 5):
 # only root can make one.
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(uid STREQUAL "0")
+if(NOT POSIX)
+  message(STATUS "Windows: no device node made")
+elseif(uid STREQUAL "0")
   execute_process(COMMAND mknod "${WORK_DIR}/zeros.xml" c 1 5 RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "mknod cannot make a character device as root")
@@ -164,10 +184,15 @@ expect_refusal("nul_title/tilemapresource.xml" "TileMap/Title: line 1, column 23
 string(REPEAT "d" 200 part)
 set(long_folder "${part}/${part}/${part}/${part}/${part}/${part}")
 set(folder_cases
-  "back\\slash|the document's folder, ${WORK_DIR}/back\\slash, has a backslash in its path, which the module reads as \"/\""
-  "0|the document's folder, ${WORK_DIR}/0: the module would cut its name from the root path"
-  "${long_folder}|the document's folder: the module cannot configure the dataset of the record made from it (Path to dataset"
+  "0|the document's folder, ${SHOWN_WORK_DIR}/0: the module would cut its name from the root path"
 )
+# Windows opens no path that long (260 characters at most), and reads a
+# backslash as a separator.
+if(POSIX)
+  list(APPEND folder_cases
+    "${long_folder}|the document's folder: the module cannot configure the dataset of the record made from it (Path to dataset"
+    "back\\slash|the document's folder, ${WORK_DIR}/back\\slash, has a backslash in its path, which the module reads as \"/\"")
+endif()
 foreach(case IN LISTS folder_cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 folder)
@@ -177,7 +202,7 @@ foreach(case IN LISTS folder_cases)
 endforeach()
 
 # No temporary record is left behind.
-file(GLOB left "${WORK_DIR}/tmp/krdbm-tiles-import-*")
+file(GLOB left "${TEMPORARY_FOLDERS}/krdbm-tiles-import-*")
 if(left)
   message(FATAL_ERROR "temporary records left behind: ${left}")
 endif()

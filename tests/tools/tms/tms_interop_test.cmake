@@ -1,9 +1,8 @@
 # One interop case of krdbm-tiles with a pyramid that gdal2tiles.py wrote:
-#   cmake -DCASE=<geodetic|mercator|xyz> -DIMPORT=<ON|OFF> -DTILES=<program>
+#   cmake -DCASE=<geodetic|mercator|xyz> -DTILES=<program>
 #         -DEMULATOR=<words joined by |> -DGDAL_CREATE=<gdal_create>
 #         -DGDAL2TILES=<gdal2tiles.py> -DWORK_DIR=<scratch folder>
 #         -P tms_interop_test.cmake
-# IMPORT says whether the program has import-tms.
 #
 # A raster of 45 x 35 degrees (10 to 55 east, 20 south to 15 north) is
 # tiled; krdbm-tiles must find exactly the tiles the tiler wrote. Then tiles
@@ -261,20 +260,6 @@ if(CASE STREQUAL "xyz")
   write_record("$(LEVEL)/$(COL)/$(ROW_R).$(FILEFORMAT)" EPSG:3857
     "-20037508.342789244, -20037508.342789244" "40075016.68557849, 40075016.68557849" 1 1)
   set(CHECK_OPTIONS "--within=1113194.91,-2273030.93,6122571.99,1689200.14")
-elseif(NOT IMPORT)
-  # A build without import-tms (Windows): the record of the geodetic TMS
-  # grid written here, the data area from the document's bounding box.
-  write_record("$(LEVEL)/$(COL)/$(ROW).$(FILEFORMAT)" EPSG:4326 "-180, -90" "360, 180" 2 1)
-  file(READ "${TREE}/tilemapresource.xml" document)
-  set(corners)
-  foreach(corner minx miny maxx maxy)
-    if(NOT document MATCHES "<BoundingBox[^>]* ${corner}=\"([-0-9.]+)\"")
-      fail("the document has no BoundingBox ${corner}")
-    endif()
-    list(APPEND corners ${CMAKE_MATCH_1})
-  endforeach()
-  list(JOIN corners "," corners)
-  set(CHECK_OPTIONS "--within=${corners}")
 else()
   run(krdbm-tiles ${EMULATOR} "${TILES}" import-tms "${TREE}/tilemapresource.xml")
   expect_code(0)

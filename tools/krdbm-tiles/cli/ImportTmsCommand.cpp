@@ -1,19 +1,14 @@
 #include "ImportTmsCommand.h"
 #include "io/ReportFile.h"
 #include "TilesError.h"
-
-#ifdef KRDBM_TILES_HAVE_PUGIXML
+#include "TmsRecordCheck.h"
 #include "lxBoundedFile.h"
 #include "tms/TmsImport.h"
 #include "tms/TmsTileMap.h"
-#include "TmsRecordCheck.h"
 
 #include <filesystem>
-#endif
 
 namespace tiles {
-
-#ifdef KRDBM_TILES_HAVE_PUGIXML
 
 namespace {
 
@@ -37,7 +32,7 @@ std::string relativeFolder(const std::filesystem::path& folder, const std::strin
     const std::filesystem::path from =
         std::filesystem::absolute(std::filesystem::path(recordPath)).lexically_normal().parent_path();
     const std::filesystem::path relative = folder.lexically_relative(from);
-    return relative.empty() ? folder.string() : relative.generic_string();
+    return relative.empty() ? folder.generic_string() : relative.generic_string();
 }
 
 }  // namespace
@@ -56,7 +51,9 @@ int ImportTmsCommand::run(const std::string& documentPath, const std::string& mo
     std::string name = folder.filename().string();
     if (name.empty())
         name = "tiles";
-    const std::string record = TmsImport::recordText(map, grid, folder.string(), name, documentPath);
+    // Folders are parted by "/" in the record on every system, as the module
+    // reads them (it turns Windows' backslashes into "/").
+    const std::string record = TmsImport::recordText(map, grid, folder.generic_string(), name, documentPath);
     TmsRecordCheck::run(record, documentPath, modulePath);
     // The loader takes a relative root path from the record file's folder:
     // the same folder, from where the record is written.
@@ -68,14 +65,5 @@ int ImportTmsCommand::run(const std::string& documentPath, const std::string& mo
     output.write(out, [&written](std::ostream& stream) { stream << written; });
     return kExitComplete;
 }
-
-#else
-
-int ImportTmsCommand::run(const std::string& documentPath, const std::string&, const std::string&, std::ostream&)
-{
-    throw Error(documentPath + ": this build of krdbm-tiles reads no XML (it was built without pugixml)");
-}
-
-#endif
 
 }  // namespace tiles

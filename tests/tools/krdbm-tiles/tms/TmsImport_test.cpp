@@ -292,14 +292,18 @@ struct FolderCase {
 
 TEST(TmsImportTest, TextOrAFolderTheRecordCannotCarryIsOneError)
 {
+#ifdef _WIN32
+    // XmlLite hands over every text decoded from the document's encoding
+    // (Wine's reads a byte that is no UTF-8 as U+FFFD), and a backslash
+    // separates folders there.
+    GTEST_SKIP() << "no text that is not UTF-8 comes from XmlLite";
+#endif
     const FolderCase cases[] = {
         // A title in ISO 8859-1, which the XML reader passes on as it is.
         {"text that is not UTF-8", "Z\xfcrich", "/tiles", "t.xml: its folder's path or a text of the document is not UTF-8"},
-#ifndef _WIN32
         // A backslash separates folders on Windows alone.
         {"a folder with a backslash", "title", "/data/back\\slash",
          "t.xml: the document's folder, /data/back\\slash, has a backslash"},
-#endif
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.what);

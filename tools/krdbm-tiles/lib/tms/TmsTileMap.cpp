@@ -1,7 +1,6 @@
 #include "tms/TmsTileMap.h"
 #include "TilesError.h"
-
-#include <pugixml.hpp>
+#include "tms/XmlDocument.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -64,30 +63,21 @@ std::size_t findNul(const std::string& text, std::size_t& length)
 
 // The path of the element that holds the byte at `offset`: the last one
 // that begins before it ("TileMap/Title").
-std::string elementPathAt(const pugi::xml_document& document, std::size_t offset)
+std::string elementPathAt(const XmlDocument& document, std::size_t offset)
 {
-    pugi::xml_node holder;
-    struct Finder : pugi::xml_tree_walker {
-        std::ptrdiff_t offset;
-        pugi::xml_node* holder;
-        bool for_each(pugi::xml_node& node) override
-        {
-            if (node.type() != pugi::node_element)
-                return true;
-            if (node.offset_debug() < 0 || node.offset_debug() > offset)
-                return false;
-            *holder = node;
-            return true;
-        }
-    } finder;
-    finder.offset = static_cast<std::ptrdiff_t>(offset);
-    finder.holder = &holder;
-    pugi::xml_node root = document;
-    root.traverse(finder);
     std::string path;
-    for (pugi::xml_node node = holder; node && node.type() == pugi::node_element; node = node.parent())
-        path = std::string(node.name()) + (path.empty() ? "" : "/" + path);
+    for (const XmlElement* node = document.elementAt(offset); node; node = node->parent())
+        path = node->name() + (path.empty() ? "" : "/" + path);
     return path.empty() ? "not XML" : path;
+}
+
+// The text without the NUL at `at` (`length` bytes), read as far as pugixml
+// reads the text with it: past a reference to U+0000 (which only ends the
+// text it is in), not past a NUL byte (which ends the document). XmlLite
+// refuses both, so the element that holds the NUL is looked for in this.
+std::string withoutNul(const std::string& text, std::size_t at, std::size_t length)
+{
+    return length == 1 ? text.substr(0, at) : text.substr(0, at) + text.substr(at + length);
 }
 
 class Reader {
@@ -99,22 +89,22 @@ public:
         throw Error(m_source + ": " + where + ": " + problem);
     }
 
-    pugi::xml_node child(const pugi::xml_node& parent, const std::string& parentPath, const char* name) const
+    const XmlElement& child(const XmlElement& parent, const std::string& parentPath, const char* name) const
     {
-        const pugi::xml_node node = parent.child(name);
+        const XmlElement* node = parent.child(name);
         if (!node)
             fail(parentPath, std::string("has no ") + name + " element");
-        return node;
+        return *node;
     }
 
-    std::string text(const pugi::xml_attribute& attribute, const std::string& path) const
+    std::string text(const std::string* attribute, const std::string& path) const
     {
         if (!attribute)
             fail(path, "missing");
-        return attribute.value();
+        return *attribute;
     }
 
-    double number(const pugi::xml_attribute& attribute, const std::string& path) const
+    double number(const std::string* attribute, const std::string& path) const
     {
         const std::string value = text(attribute, path);
         const char* begin = value.c_str();
@@ -128,11 +118,11 @@ public:
         return number;
     }
 
-    int tilePixels(const pugi::xml_attribute& attribute, const std::string& path) const
+    int tilePixels(const std::string* attribute, const std::string& path) const
     {
         const double value = number(attribute, path);
         if (value < 1.0 || value > std::numeric_limits<int>::max() || value != std::floor(value))
-            fail(path, "must be a positive integer, got \"" + std::string(attribute.value()) + "\"");
+            fail(path, "must be a positive integer, got \"" + *attribute + "\"");
         if (value > kMaxTilePixels)
             fail(path, "must be at most " + std::to_string(kMaxTilePixels) + " pixels, got " +
                            std::to_string(static_cast<int>(value)));
@@ -148,59 +138,60 @@ private:
 TmsTileMap TmsTileMap::parse(const std::string& text, const std::string& source)
 {
     const Reader reader(source);
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     std::size_t nulLength = 0;
     const std::size_t nul = findNul(text, nulLength);
     if (nul != std::string::npos) {
+        const XmlDocument parsed(withoutNul(text, nul, nulLength));
         const std::string what =
             nulLength == 1 ? "a NUL byte" : "\"" + text.substr(nul, nulLength) + "\" (the character U+0000)";
-        reader.fail(parsed ? elementPathAt(document, nul) : "not XML",
+        reader.fail(parsed.ok() ? elementPathAt(parsed, nul) : "not XML",
                     positionText(text, static_cast<std::ptrdiff_t>(nul)) + ": " + what +
                         ", which XML does not allow and the texts of a record cannot hold");
     }
-    if (!parsed)
-        reader.fail("not XML", std::string(parsed.description()) + " at " + positionText(text, parsed.offset));
-    const pugi::xml_node root = document.document_element();
-    if (std::string(root.name()) != "TileMap")
+    const XmlDocument document(text);
+    if (!document.ok())
+        reader.fail("not XML", document.error() + " at " +
+                                   positionText(text, static_cast<std::ptrdiff_t>(document.errorOffset())));
+    const XmlElement& root = *document.root();
+    if (root.name() != "TileMap")
         reader.fail(root.name(), "not a tile map resource document (its root element is not TileMap)");
 
     TmsTileMap map;
-    map.title = root.child_value("Title");
-    map.srs = reader.child(root, "TileMap", "SRS").child_value();
+    map.title = root.childText("Title");
+    map.srs = reader.child(root, "TileMap", "SRS").text();
     if (map.srs.empty())
         reader.fail("TileMap/SRS", "empty");
 
-    if (const pugi::xml_node box = root.child("BoundingBox")) {
+    if (const XmlElement* box = root.child("BoundingBox")) {
         map.hasBoundingBox = true;
-        map.boundingBox.minX = reader.number(box.attribute("minx"), "TileMap/BoundingBox/@minx");
-        map.boundingBox.minY = reader.number(box.attribute("miny"), "TileMap/BoundingBox/@miny");
-        map.boundingBox.maxX = reader.number(box.attribute("maxx"), "TileMap/BoundingBox/@maxx");
-        map.boundingBox.maxY = reader.number(box.attribute("maxy"), "TileMap/BoundingBox/@maxy");
+        map.boundingBox.minX = reader.number(box->attribute("minx"), "TileMap/BoundingBox/@minx");
+        map.boundingBox.minY = reader.number(box->attribute("miny"), "TileMap/BoundingBox/@miny");
+        map.boundingBox.maxX = reader.number(box->attribute("maxx"), "TileMap/BoundingBox/@maxx");
+        map.boundingBox.maxY = reader.number(box->attribute("maxy"), "TileMap/BoundingBox/@maxy");
     }
-    if (const pugi::xml_node origin = root.child("Origin")) {
+    if (const XmlElement* origin = root.child("Origin")) {
         map.hasOrigin = true;
-        map.originX = reader.number(origin.attribute("x"), "TileMap/Origin/@x");
-        map.originY = reader.number(origin.attribute("y"), "TileMap/Origin/@y");
+        map.originX = reader.number(origin->attribute("x"), "TileMap/Origin/@x");
+        map.originY = reader.number(origin->attribute("y"), "TileMap/Origin/@y");
     }
 
-    const pugi::xml_node format = reader.child(root, "TileMap", "TileFormat");
+    const XmlElement& format = reader.child(root, "TileMap", "TileFormat");
     map.tileWidth = reader.tilePixels(format.attribute("width"), "TileMap/TileFormat/@width");
     map.tileHeight = reader.tilePixels(format.attribute("height"), "TileMap/TileFormat/@height");
     map.extension = reader.text(format.attribute("extension"), "TileMap/TileFormat/@extension");
     if (map.extension.empty())
         reader.fail("TileMap/TileFormat/@extension", "empty");
 
-    const pugi::xml_node sets = reader.child(root, "TileMap", "TileSets");
+    const XmlElement& sets = reader.child(root, "TileMap", "TileSets");
     map.profile = reader.text(sets.attribute("profile"), "TileMap/TileSets/@profile");
     int index = 0;
-    for (const pugi::xml_node set : sets.children("TileSet")) {
+    for (const XmlElement* set : sets.children("TileSet")) {
         const std::string path = "TileMap/TileSets/TileSet[" + std::to_string(index++) + "]";
         TileSet tileSet;
-        tileSet.href = reader.text(set.attribute("href"), path + "/@href");
-        tileSet.unitsPerPixel = reader.number(set.attribute("units-per-pixel"), path + "/@units-per-pixel");
+        tileSet.href = reader.text(set->attribute("href"), path + "/@href");
+        tileSet.unitsPerPixel = reader.number(set->attribute("units-per-pixel"), path + "/@units-per-pixel");
         if (tileSet.unitsPerPixel <= 0.0)
-            reader.fail(path + "/@units-per-pixel", "must be greater than 0, got " + std::string(set.attribute("units-per-pixel").value()));
+            reader.fail(path + "/@units-per-pixel", "must be greater than 0, got " + *set->attribute("units-per-pixel"));
         map.tileSets.push_back(std::move(tileSet));
     }
     if (map.tileSets.empty())
