@@ -6,7 +6,10 @@
 #include "check/LevelRange.h"
 #include "check/PyramidAnalysis.h"
 #include "check/TileChecker.h"
+#include "CommandLineValues.h"
+#include "CommandOptions.h"
 #include "diagnostics/PatternDiagnostics.h"
+#include "GlobalOptions.h"
 #include "io/Console.h"
 #include "io/ProgressBar.h"
 #include "io/ReportFile.h"
@@ -15,14 +18,19 @@
 #include "report/CheckPicture.h"
 #include "report/JsonReport.h"
 #include "report/TableReport.h"
+#include "report/TileList.h"
 #include "session/HostGridDataset.h"
 #include "session/TileSession.h"
 #include "svg/SvgReport.h"
 #include "TilesError.h"
 
+#include <CLI/CLI.hpp>
+
 #include <limits>
 #include <memory>
 #include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tiles {
@@ -32,6 +40,13 @@ namespace {
 // One bit per tile is kept (2 GiB at the limit); beyond this a check is
 // refused before it starts.
 const TileCount kMaxTiles = TileCount(1) << 34;
+
+// --jobs by default: the machine's hardware threads, within its range.
+int hardwareThreads()
+{
+    const unsigned int threads = std::thread::hardware_concurrency();
+    return threads == 0 ? 1 : threads > 256 ? 256 : static_cast<int>(threads);
+}
 
 DatasetCheck planDataset(const HostGridDataset& dataset, const LevelRange& range)
 {
@@ -95,8 +110,61 @@ TileList::Form listForm(const CheckCommand::Options& options)
 
 }  // namespace
 
-int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
+CLI::App* CheckCommand::declare(CLI::App& parent)
 {
+    Options& options = options_;
+    options.jobs = hardwareThreads();
+    CLI::App* command = parent.add_subcommand("check", "resolves every tile and reports the found and missing ones");
+    CommandOptions::addRecord(*command, record_);
+    CommandOptions::addDataset(*command, options.dataset);
+    CommandLineValues::addText(
+        *command, "--levels", "A-B", options.levels, [](const std::string& text) { LevelRange::parse(text); },
+        "the levels to check: A to B, or A alone (default: all)");
+    CommandLineValues::addInteger(*command, "-j,--jobs", "N", options.jobs, 1, 256,
+                                  "threads to check in, 1 to 256 (default: the hardware threads, here " +
+                                      std::to_string(options.jobs) + ")");
+    CommandLineValues::addChoice(
+        *command, "--method",
+        std::vector<std::pair<std::string, CheckMethod>>{{"list", CheckMethod::kList}, {"stat", CheckMethod::kStat}},
+        options.method, "list: read each directory once (the default); stat: one status query per path");
+    command->add_flag("--json", options.json, "print the report as JSON (with --list: one JSON record a tile)");
+    CLI::Option* list = CommandLineValues::addChoiceSet(
+        *command, "--list", TileList::kindWords(), options.list,
+        "print these tiles instead of the report, one a line: LEVEL COL ROW PATH (any of the words, comma-separated "
+        "or --list again)");
+    command->add_flag("--paths", options.listPaths, "with --list: the path alone")->needs(list);
+    command
+        ->add_flag("-0,--null", options.listNul,
+                   "with --list: the paths alone, each ended by a NUL byte (for xargs -0)")
+        ->needs(list);
+    CLI::Option* svg = command
+                           ->add_option_function<std::string>(
+                               "--svg", [&options](const std::string& path) { options.svgPath = path; },
+                               "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead "
+                               "of the table)")
+                           ->type_name("OUT");
+    CommandLineValues::addChoice(*command, "--svg-extent",
+                                 std::vector<std::pair<std::string, PictureExtent>>{{"data", PictureExtent::data},
+                                                                                    {"grid", PictureExtent::grid}},
+                                 options.svgExtent,
+                                 "data (the default): crop each level to the tiles checked (dataExtent or "
+                                 "--within); grid: draw all")
+        ->needs(svg);
+    CommandOptions::addStrict(*command, options.strict);
+    CLI::Option* within = CommandLineValues::addText(
+        *command, "--within", "X0,Y0,X1,Y1", options.within, [](const std::string& text) { DataArea::parse(text); },
+        "check only the tiles that meet this area (grid units), instead of the record's dataExtent");
+    command
+        ->add_flag("--within-lonlat", options.withinLonLat,
+                   "--within is in degrees (longitude, latitude), converted into each grid's units")
+        ->needs(within);
+    return command;
+}
+
+int CheckCommand::run(const GlobalOptions& globals, std::ostream& out)
+{
+    const TileSession session(record_, globals.modulePath);
+    const Options& options = options_;
     const LevelRange range = options.levels.empty() ? LevelRange() : LevelRange::parse(options.levels);
     const TileList::Form form = listForm(options);
     const DataArea within = options.within.empty() ? DataArea() : DataArea::parse(options.within);

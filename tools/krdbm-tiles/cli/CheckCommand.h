@@ -1,21 +1,18 @@
 #ifndef KRDBM_TILES_CHECKCOMMAND_H
 #define KRDBM_TILES_CHECKCOMMAND_H
 
-#include "check/TileChecker.h"
+#include "check/CheckMethod.h"
+#include "Command.h"
 #include "report/CheckPicture.h"
-#include "report/TileList.h"
 
 #include <optional>
-#include <ostream>
 #include <string>
 
 namespace tiles {
 
-class TileSession;
-
 // `check`: resolves every tile of the chosen datasets and levels and
 // reports the tiles found and missing per level.
-class CheckCommand {
+class CheckCommand : public Command {
 public:
     struct Options {
         std::string dataset;  // empty: every dataset
@@ -36,11 +33,17 @@ public:
         bool listNul = false;    // the paths alone, each ended by a NUL
     };
 
+    CLI::App* declare(CLI::App& parent) override;
+
     // kExitComplete when every tile was found, kExitMissing otherwise;
-    // kExitError after the report when `strict` and the pattern diagnostics
+    // kExitError after the report when --strict and the pattern diagnostics
     // found anything (they are written to stderr before the check); throws
     // Error when the check cannot be made.
-    static int run(const TileSession& session, const Options& options, std::ostream& out);
+    int run(const GlobalOptions& globals, std::ostream& out) override;
+
+private:
+    std::string record_;
+    Options options_;
 };
 
 }  // namespace tiles

@@ -1,5 +1,7 @@
 #include "InfoCommand.h"
+#include "CommandOptions.h"
 #include "diagnostics/PatternDiagnostics.h"
+#include "GlobalOptions.h"
 #include "io/Console.h"
 #include "krCoordSys.h"
 #include "lxCoordSys.h"
@@ -14,6 +16,8 @@
 #include "session/TileSession.h"
 #include "TilesError.h"
 #include "zuPrintable.h"
+
+#include <CLI/CLI.hpp>
 
 #include <memory>
 #include <sstream>
@@ -147,10 +151,21 @@ int writeDataset(std::ostream& out, const TileSession& session, int index)
 
 }  // namespace
 
-int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict, bool json)
+CLI::App* InfoCommand::declare(CLI::App& parent)
 {
+    CLI::App* command = parent.add_subcommand("info", "each dataset's levels, coverage, coordinate systems, "
+                                                      "configuration and root path after the overlap correction");
+    CommandOptions::addRecord(*command, record_);
+    CommandOptions::addStrict(*command, strict_);
+    command->add_flag("--json", json_, "print the report as JSON");
+    return command;
+}
+
+int InfoCommand::run(const GlobalOptions& globals, std::ostream& out)
+{
+    const TileSession session(record_, globals.modulePath);
     int findings = 0;
-    if (json) {
+    if (json_) {
         std::vector<std::unique_ptr<PatternDiagnostics>> diagnostics;
         for (int i = 0; i < session.numDatasets(); ++i)
             diagnostics.emplace_back(new PatternDiagnostics(*session.dataset(i).record(), i));
@@ -174,7 +189,7 @@ int InfoCommand::run(const TileSession& session, std::ostream& out, bool strict,
         Console::message("dataset " + std::string(session.dataset(i).getDatasetName()) + unusable);
         code = kExitError;
     }
-    return strict && findings > 0 ? kExitError : code;
+    return strict_ && findings > 0 ? kExitError : code;
 }
 
 }  // namespace tiles
