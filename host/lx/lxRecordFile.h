@@ -57,9 +57,8 @@ public:
     // true and `*extent` set when its record gives one; false, `*extent`
     // untouched, when it gives none or `index` is out of range.
     //
-    // krdbm-tiles reaches it through its session, which lists the grids in
-    // file order: session.records().getDataExtent(i, &extent) belongs to
-    // session.dataset(i).
+    // krdbm-tiles' session reads it once for each grid, in file order, and
+    // gives it to the grid's dataset (HostGridDataset::dataExtent).
     bool getDataExtent(int index, lxDataExtent* extent) const;
 
     lxRecordFile(const lxRecordFile&) = delete;

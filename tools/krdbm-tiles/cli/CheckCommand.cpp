@@ -1,70 +1,39 @@
 #include "CheckCommand.h"
-#include "check/CheckedArea.h"
-#include "check/CheckReport.h"
 #include "check/DataArea.h"
-#include "check/GeodeticArea.h"
 #include "check/LevelRange.h"
 #include "check/PyramidAnalysis.h"
 #include "check/TileChecker.h"
-#include "diagnostics/PatternDiagnostics.h"
+#include "CommandLineValues.h"
+#include "CommandOptions.h"
+#include "GlobalOptions.h"
 #include "io/Console.h"
 #include "io/ProgressBar.h"
 #include "io/ReportFile.h"
-#include "krdbmdefs.h"
-#include "lxRecordFile.h"
 #include "report/CheckPicture.h"
 #include "report/JsonReport.h"
 #include "report/TableReport.h"
+#include "report/TileList.h"
 #include "session/HostGridDataset.h"
 #include "session/TileSession.h"
 #include "svg/SvgReport.h"
 #include "TilesError.h"
 
-#include <limits>
+#include <CLI/CLI.hpp>
+
 #include <memory>
-#include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace tiles {
 
 namespace {
 
-// One bit per tile is kept (2 GiB at the limit); beyond this a check is
-// refused before it starts.
-const TileCount kMaxTiles = TileCount(1) << 34;
-
-DatasetCheck planDataset(const HostGridDataset& dataset, const LevelRange& range)
+// --jobs by default: the machine's hardware threads, within its range.
+int hardwareThreads()
 {
-    DatasetCheck check;
-    check.name = dataset.getDatasetName();
-    check.title = dataset.getDatasetTitle();
-    for (int i = 0; i < dataset.getNumLevels(); ++i) {
-        const int level = dataset.getFirstLevel() + i;
-        if (!range.contains(level))
-            continue;
-        LevelCheck levelCheck;
-        levelCheck.level = level;
-        levelCheck.name = dataset.levelName(level);
-        if (dataset.getLevelDimensions(level, &levelCheck.rows, &levelCheck.columns) != KR_SUCCESS ||
-            levelCheck.rows < 0 || levelCheck.columns < 0)
-            levelCheck.rows = levelCheck.columns = 0;
-        check.levels.push_back(std::move(levelCheck));
-    }
-    return check;
-}
-
-// A count of tiles; a sum that saturated says so.
-std::string tilesText(TileCount count)
-{
-    if (count == std::numeric_limits<TileCount>::max())
-        return "more than " + std::to_string(count);
-    return std::to_string(count);
-}
-
-std::string levelsText(const HostGridDataset& dataset)
-{
-    return std::string(dataset.getDatasetName()) + " has levels " + std::to_string(dataset.getFirstLevel()) +
-           " to " + std::to_string(dataset.getLastLevel());
+    const unsigned int threads = std::thread::hardware_concurrency();
+    return threads == 0 ? 1 : threads > 256 ? 256 : static_cast<int>(threads);
 }
 
 // The picture's destination, looked at before the check, so that a name
@@ -95,88 +64,101 @@ TileList::Form listForm(const CheckCommand::Options& options)
 
 }  // namespace
 
-int CheckCommand::run(const TileSession& session, const Options& options, std::ostream& out)
+CLI::App* CheckCommand::declare(CLI::App& parent)
 {
-    const LevelRange range = options.levels.empty() ? LevelRange() : LevelRange::parse(options.levels);
-    const TileList::Form form = listForm(options);
-    const DataArea within = options.within.empty() ? DataArea() : DataArea::parse(options.within);
-    CheckReport report;
-    report.recordFile = session.recordPath();
-    report.database = session.databaseName();
-    std::vector<const HostGridDataset*> datasets;
-    std::string levelsHeld;
-    int findings = 0;
-    for (int index : session.select(options.dataset)) {
-        const HostGridDataset& dataset = session.dataset(index);
-        const std::string unusable = session.unusableReason(index);
-        if (!unusable.empty())
-            throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
-        DatasetCheck check = planDataset(dataset, range);
-        // The data area: --within for every dataset (with --within-lonlat
-        // in each grid's units), else the record's own.
-        lxDataExtent extent{};
-        const bool hasExtent = options.within.empty() && session.records().getDataExtent(index, &extent);
-        const DataArea recorded =
-            DataArea::fromOriginExtent(extent.originX, extent.originY, extent.extentX, extent.extentY);
-        const DataArea converted =
-            options.withinLonLat ? GeodeticArea::toGrid(dataset, dataset.getDatasetName(), within) : within;
-        const DataArea* area = !options.within.empty() ? &converted : hasExtent ? &recorded : nullptr;
-        CheckedArea::apply(dataset, area, options.within.empty() ? "dataExtent" : "--within", check);
-        levelsHeld += (levelsHeld.empty() ? "" : ", ") + levelsText(dataset);
-        if (check.levels.empty())
-            continue;
-        PatternDiagnostics diagnostics(*dataset.record(), index);
-        std::vector<int> levels;
-        for (const LevelCheck& level : check.levels)
-            levels.push_back(level.level);
-        for (const std::string& line : diagnostics.lines(session.recordPath(), levels)) {
-            Console::line(line);
-            ++findings;
-        }
-        for (LevelCheck& level : check.levels)
-            level.sharedNames = diagnostics.sharedNames(level.level).shared;
-        report.datasets.push_back(std::move(check));
-        datasets.push_back(&dataset);
-    }
-    if (report.datasets.empty())
-        throw Error("--levels " + options.levels + ": no such level (" + levelsHeld + ")");
-    if (report.numTiles() > kMaxTiles)
-        throw Error(tilesText(report.numTiles()) + " tiles are more than one check takes (" +
-                    std::to_string(kMaxTiles) + "); choose fewer with --levels");
-    const std::unique_ptr<ReportFile> svg = pictureFile(options);
-    try {
-        for (DatasetCheck& dataset : report.datasets) {
-            for (LevelCheck& level : dataset.levels)
-                level.found = TileBitset(level.numTiles());
-        }
-    } catch (const std::bad_alloc&) {
-        throw Error("not enough memory for the state of " + std::to_string(report.numTiles()) +
-                    " tiles; choose fewer with --levels");
-    }
+    Options& options = options_;
+    options.jobs = hardwareThreads();
+    CLI::App* command = parent.add_subcommand("check", "resolves every tile and reports the found and missing ones");
+    CommandOptions::addRecord(*command, record_);
+    CommandOptions::addDataset(*command, options.plan.dataset);
+    CommandLineValues::addText(
+        *command, "--levels", "A-B", options.plan.levels, [](const std::string& text) { LevelRange::parse(text); },
+        "the levels to check: A to B, or A alone (default: all)");
+    CommandLineValues::addInteger(*command, "-j,--jobs", "N", options.jobs, 1, 256,
+                                  "threads to check in, 1 to 256 (default: the hardware threads, here " +
+                                      std::to_string(options.jobs) + ")");
+    CommandLineValues::addChoice(
+        *command, "--method",
+        std::vector<std::pair<std::string, CheckMethod>>{{"list", CheckMethod::kList}, {"stat", CheckMethod::kStat}},
+        options.method, "list: read each directory once (the default); stat: one status query per path");
+    command->add_flag("--json", options.json, "print the report as JSON (with --list: one JSON record a tile)");
+    CLI::Option* list = CommandLineValues::addChoiceSet(
+        *command, "--list", TileList::kindWords(), options.list,
+        "print these tiles instead of the report, one a line: LEVEL COL ROW PATH (any of the words, comma-separated "
+        "or --list again)");
+    command->add_flag("--paths", options.listPaths, "with --list: the path alone")->needs(list);
+    command
+        ->add_flag("-0,--null", options.listNul,
+                   "with --list: the paths alone, each ended by a NUL byte (for xargs -0)")
+        ->needs(list);
+    CLI::Option* svg = command
+                           ->add_option_function<std::string>(
+                               "--svg", [&options](const std::string& path) { options.svgPath = path; },
+                               "draw the present and missing tiles into this SVG file (\"-\": on stdout, instead "
+                               "of the table)")
+                           ->type_name("OUT");
+    CommandLineValues::addChoice(*command, "--svg-extent",
+                                 std::vector<std::pair<std::string, PictureExtent>>{{"data", PictureExtent::data},
+                                                                                    {"grid", PictureExtent::grid}},
+                                 options.svgExtent,
+                                 "data (the default): crop each level to the tiles checked (dataExtent or "
+                                 "--within); grid: draw all")
+        ->needs(svg);
+    CommandOptions::addStrict(*command, options.strict);
+    CLI::Option* within = CommandLineValues::addText(
+        *command, "--within", "X0,Y0,X1,Y1", options.plan.within,
+        [](const std::string& text) { DataArea::parse(text); },
+        "check only the tiles that meet this area (grid units), instead of the record's dataExtent");
+    command
+        ->add_flag("--within-lonlat", options.plan.withinLonLat,
+                   "--within is in degrees (longitude, latitude), converted into each grid's units")
+        ->needs(within);
+    return command;
+}
 
-    ProgressBar progress(static_cast<long long>(report.numTiles() - report.numOutside()));
+int CheckCommand::run(const GlobalOptions& globals, std::ostream& out)
+{
+    const TileSession session(record_, globals.modulePath);
+    const TileList::Form form = listForm(options_);
+
+    // Plan: the findings are shown before the check, as they are found.
+    CheckPlan plan(session, options_.plan, [](const std::string& line) { Console::line(line); });
+    const std::unique_ptr<ReportFile> svg = pictureFile(options_);
+    plan.prepareFound();
+
+    // Run.
+    ProgressBar progress(static_cast<long long>(plan.numToCheck()));
     TileChecker::Options checkOptions;
-    checkOptions.method = options.method;
-    checkOptions.jobs = options.jobs;
+    checkOptions.method = options_.method;
+    checkOptions.jobs = options_.jobs;
     checkOptions.progress = [&progress](TileCount done) { progress.update(static_cast<long long>(done)); };
-    TileChecker::run(datasets, report, checkOptions);
+    TileChecker::run(plan.datasets(), plan.report(), checkOptions);
     progress.finish();
-    for (std::size_t i = 0; i < datasets.size(); ++i)
-        PyramidAnalysis::run(*datasets[i], report.datasets[i]);
 
-    if (options.list)
-        TileList::write(out, report, datasets, options.list, form);
-    else if (options.json)
+    // Analyse.
+    for (std::size_t i = 0; i < plan.datasets().size(); ++i)
+        PyramidAnalysis::run(*plan.datasets()[i], plan.report().datasets[i]);
+
+    write(out, plan, form, svg.get());
+    if (options_.strict && plan.numFindings() > 0)
+        return kExitError;
+    return plan.report().complete() ? kExitComplete : kExitMissing;
+}
+
+// The list, the JSON report or the table on `out`, and the picture.
+void CheckCommand::write(std::ostream& out, const CheckPlan& plan, TileList::Form form, const ReportFile* svg) const
+{
+    const CheckReport& report = plan.report();
+    if (options_.list)
+        TileList::write(out, report, plan.datasets(), options_.list, form);
+    else if (options_.json)
         JsonReport::write(out, report);
     else if (!svg || !svg->toStandardOutput())
         TableReport::write(out, report);
     if (svg)
-        svg->write(out, [&report, &options](std::ostream& stream) {
-            SvgReport::write(stream, CheckPicture::of(report, options.svgExtent));
+        svg->write(out, [&report, this](std::ostream& stream) {
+            SvgReport::write(stream, CheckPicture::of(report, options_.svgExtent));
         });
-    if (options.strict && findings > 0)
-        return kExitError;
-    return report.complete() ? kExitComplete : kExitMissing;
 }
 
 }  // namespace tiles

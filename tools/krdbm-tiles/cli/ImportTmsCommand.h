@@ -1,7 +1,8 @@
 #ifndef KRDBM_TILES_IMPORTTMSCOMMAND_H
 #define KRDBM_TILES_IMPORTTMSCOMMAND_H
 
-#include <ostream>
+#include "Command.h"
+
 #include <string>
 
 namespace tiles {
@@ -11,19 +12,24 @@ namespace tiles {
 // its tiles. The dataset and database are named after the document's folder,
 // which is the root path. The document is read by the record loader's rules
 // (a regular file of at most 1 MiB), and the record is written only when it
-// loads and the module at `modulePath` configures its dataset, as info and
-// check would.
-class ImportTmsCommand {
+// loads and the module (--module) configures its dataset, as info and check
+// would.
+class ImportTmsCommand : public Command {
 public:
+    CLI::App* declare(CLI::App& parent) override;
+
     // kExitComplete with the record written to `out`, or, with an
-    // `outputPath` other than "-", into that file, replaced whole when
+    // --output other than "-", into that file, replaced whole when
     // complete (ReportFile) and with a root path relative to the file's
     // folder, so that the record and the tiles can move together. Throws
     // Error for a document that cannot be read or mapped, or whose record
     // would be refused, naming the document's element or attribute, and for
     // an output file that cannot be written.
-    static int run(const std::string& documentPath, const std::string& modulePath, const std::string& outputPath,
-                   std::ostream& out);
+    int run(const GlobalOptions& globals, std::ostream& out) override;
+
+private:
+    std::string document_;
+    std::string output_ = "-";
 };
 
 }  // namespace tiles

@@ -1,10 +1,14 @@
 #include "LocateCommand.h"
+#include "CommandOptions.h"
+#include "GlobalOptions.h"
 #include "krdbmdefs.h"
 #include "report/JsonWriter.h"
 #include "session/HostGridDataset.h"
 #include "session/TileSession.h"
 #include "TilesError.h"
 #include "zuPrintable.h"
+
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -178,22 +182,33 @@ void writeJson(std::ostream& out, const TileSession& session, const std::vector<
 
 }  // namespace
 
-int LocateCommand::run(const TileSession& session, const std::string& datasetName,
-                       const std::vector<std::string>& paths, std::ostream& out, bool json)
+CLI::App* LocateCommand::declare(CLI::App& parent)
 {
-    const std::vector<int> datasets = session.select(datasetName);
+    CLI::App* command = parent.add_subcommand("locate", "the tile (dataset, level, column, row) whose file each "
+                                                        "path is, or why it is no tile of the record");
+    CommandOptions::addRecord(*command, record_);
+    CommandOptions::addDataset(*command, dataset_);
+    command->add_option("PATH", paths_, "a tile file's path, or its name in the dataset")->required();
+    command->add_flag("--json", json_, "print the result as JSON");
+    return command;
+}
+
+int LocateCommand::run(const GlobalOptions& globals, std::ostream& out)
+{
+    const TileSession session(record_, globals.modulePath);
+    const std::vector<int> datasets = session.select(dataset_);
     std::vector<Location> locations;
     bool all = true;
-    for (const std::string& path : paths) {
+    for (const std::string& path : paths_) {
         locations.push_back(locate(session, datasets, path));
         all = all && locations.back().rank == Location::kFound;
     }
-    if (json) {
-        writeJson(out, session, paths, locations);
+    if (json_) {
+        writeJson(out, session, paths_, locations);
     } else {
-        for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t i = 0; i < paths_.size(); ++i) {
             const Location& location = locations[i];
-            out << zuPrintable::text(paths[i]) << ": ";
+            out << zuPrintable::text(paths_[i]) << ": ";
             if (location.rank == Location::kFound)
                 out << "dataset " << zuPrintable::text(location.dataset) << ", level " << location.level
                     << ", column " << location.column << ", row " << location.row << '\n';

@@ -1,13 +1,12 @@
 #ifndef KRDBM_TILES_LOCATECOMMAND_H
 #define KRDBM_TILES_LOCATECOMMAND_H
 
-#include <ostream>
+#include "Command.h"
+
 #include <string>
 #include <vector>
 
 namespace tiles {
-
-class TileSession;
 
 // `locate`: the tile whose file each path is, read back from the path's
 // name through the module (krDBMGridDataset::getTileAddress), or why the
@@ -18,14 +17,21 @@ class TileSession;
 // them; a relative path is also tried from the working directory), or as a
 // name by itself. The datasets are tried in the record's order (only the
 // one named with --dataset); the first tile found is the answer.
-class LocateCommand {
+class LocateCommand : public Command {
 public:
-    // One line per path on `out`, in the order given, or with `json` the
+    CLI::App* declare(CLI::App& parent) override;
+
+    // One line per path on `out`, in the order given, or with --json the
     // JSON document. kExitComplete when every path is a tile's file,
     // kExitMissing when some is not. Throws Error for a dataset name that
     // no dataset has.
-    static int run(const TileSession& session, const std::string& datasetName,
-                   const std::vector<std::string>& paths, std::ostream& out, bool json = false);
+    int run(const GlobalOptions& globals, std::ostream& out) override;
+
+private:
+    std::string record_;
+    std::string dataset_;
+    std::vector<std::string> paths_;
+    bool json_ = false;
 };
 
 }  // namespace tiles

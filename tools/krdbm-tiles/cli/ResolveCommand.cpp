@@ -1,4 +1,7 @@
 #include "ResolveCommand.h"
+#include "CommandLineValues.h"
+#include "CommandOptions.h"
+#include "GlobalOptions.h"
 #include "io/Console.h"
 #include "krdbmdefs.h"
 #include "report/JsonWriter.h"
@@ -6,6 +9,10 @@
 #include "session/TileSession.h"
 #include "TilesError.h"
 #include "zuPrintable.h"
+
+#include <CLI/CLI.hpp>
+
+#include <climits>
 
 namespace tiles {
 
@@ -54,32 +61,46 @@ void writeJson(std::ostream& out, const TileSession& session, const HostGridData
 
 }  // namespace
 
-int ResolveCommand::run(const TileSession& session, const std::string& datasetName, const Tile& tile,
-                        std::ostream& out, bool json)
+CLI::App* ResolveCommand::declare(CLI::App& parent)
 {
-    const int index = session.selectOne(datasetName);
+    CLI::App* command = parent.add_subcommand("resolve", "the path of one tile's file, or every path tried");
+    CommandOptions::addRecord(*command, record_);
+    CommandOptions::addDataset(*command, dataset_);
+    CommandLineValues::addInteger(*command, "LEVEL", "LEVEL", tile_.level, INT_MIN, INT_MAX, "the tile's level")
+        ->required();
+    CommandLineValues::addInteger(*command, "COL", "COL", tile_.column, INT_MIN, INT_MAX, "the tile's column")
+        ->required();
+    CommandLineValues::addInteger(*command, "ROW", "ROW", tile_.row, INT_MIN, INT_MAX, "the tile's row")->required();
+    command->add_flag("--json", json_, "print the result as JSON");
+    return command;
+}
+
+int ResolveCommand::run(const GlobalOptions& globals, std::ostream& out)
+{
+    const TileSession session(record_, globals.modulePath);
+    const int index = session.selectOne(dataset_);
     HostGridDataset& dataset = session.dataset(index);
     const std::string unusable = session.unusableReason(index);
     if (!unusable.empty())
         throw Error(std::string("dataset ") + dataset.getDatasetName() + unusable);
-    checkTileInGrid(dataset, tile);
+    checkTileInGrid(dataset, tile_);
 
     char path[4096] = "";
-    if (dataset.getFilename(tile.level, tile.column, tile.row, path, sizeof path) == KR_SUCCESS) {
-        if (json)
-            writeJson(out, session, dataset, tile, path, {});
+    if (dataset.getFilename(tile_.level, tile_.column, tile_.row, path, sizeof path) == KR_SUCCESS) {
+        if (json_)
+            writeJson(out, session, dataset, tile_, path, {});
         else
             out << zuPrintable::text(path) << '\n';
         return kExitComplete;
     }
     if (!*path)
-        throw Error(std::string("dataset ") + dataset.getDatasetName() + " " + dataset.noNameText(tileText(tile)));
-    const std::vector<std::string> tried = dataset.candidatePaths(tile.level, tile.column, tile.row);
-    if (json) {
-        writeJson(out, session, dataset, tile, nullptr, tried);
+        throw Error(std::string("dataset ") + dataset.getDatasetName() + " " + dataset.noNameText(tileText(tile_)));
+    const std::vector<std::string> tried = dataset.candidatePaths(tile_.level, tile_.column, tile_.row);
+    if (json_) {
+        writeJson(out, session, dataset, tile_, nullptr, tried);
         return kExitMissing;
     }
-    Console::message("tile " + tileText(tile) + " of dataset " + zuPrintable::text(dataset.getDatasetName()) +
+    Console::message("tile " + tileText(tile_) + " of dataset " + zuPrintable::text(dataset.getDatasetName()) +
                      " not found");
     for (const std::string& candidate : tried)
         Console::message("tried " + zuPrintable::text(candidate));

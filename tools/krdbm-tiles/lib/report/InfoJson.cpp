@@ -1,16 +1,8 @@
 #include "report/InfoJson.h"
-#include "diagnostics/PatternDiagnostics.h"
-#include "krCoordSys.h"
-#include "lxCoordSys.h"
-#include "lxCoverage.h"
-#include "lxGridDataset.h"
-#include "lxLayout.h"
-#include "lxRecordFile.h"
+#include "report/InfoReport.h"
 #include "report/JsonWriter.h"
-#include "session/DatasetLookup.h"
-#include "session/HostGridDataset.h"
-#include "session/TileSession.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,63 +12,52 @@ namespace {
 
 // The record's coordinate system and what the module made of it; null
 // without one.
-void writeCoordSys(JsonWriter& json, const char* name, const lxCoordSys* record, const krCoordSys* coordSys)
+void writeCoordSys(JsonWriter& json, const char* key, const std::optional<InfoReport::CoordSys>& coordSys)
 {
-    json.key(name);
-    if (!record) {
+    json.key(key);
+    if (!coordSys) {
         json.null();
         return;
     }
     json.beginObject(true);
-    json.member("name", record->getName() ? record->getName() : "");
+    json.member("name", coordSys->name);
     json.key("kind");
-    if (coordSys)
-        json.value(coordSys->isProjected() ? "projected" : "geographic");
+    if (!coordSys->kind.empty())
+        json.value(coordSys->kind);
     else
         json.null();
     json.endObject();
 }
 
 // An area as {"origin": [x, y], "extent": [x, y]}, or null without one.
-void writeArea(JsonWriter& json, const char* key, bool present, double originX, double originY, double extentX,
-               double extentY)
+void writeArea(JsonWriter& json, const char* key, const std::optional<InfoReport::Area>& area)
 {
     json.key(key);
-    if (!present) {
+    if (!area) {
         json.null();
         return;
     }
     json.beginObject(true);
     json.key("origin");
     json.beginArray();
-    json.value(originX);
-    json.value(originY);
+    json.value(area->originX);
+    json.value(area->originY);
     json.endArray();
     json.key("extent");
     json.beginArray();
-    json.value(extentX);
-    json.value(extentY);
+    json.value(area->extentX);
+    json.value(area->extentY);
     json.endArray();
     json.endObject();
 }
 
-void writeCoverage(JsonWriter& json, const lxCoverage* coverage)
-{
-    if (!coverage) {
-        writeArea(json, "coverage", false, 0.0, 0.0, 0.0, 0.0);
-        return;
-    }
-    writeArea(json, "coverage", true, coverage->getOriginX(), coverage->getOriginY(), coverage->getExtentX(),
-              coverage->getExtentY());
-}
-
 // The directories in the order the module searches them, each as it is
 // written in front of a tile's name, and whether it exists.
-void writeSearchOrder(JsonWriter& json, const TileSession& session, int index)
+void writeSearchOrder(JsonWriter& json, const std::vector<DatasetLookup::Directory>& directories)
 {
     json.key("searchOrder");
     json.beginArray();
-    for (const DatasetLookup::Directory& directory : DatasetLookup::searchOrder(session, index)) {
+    for (const DatasetLookup::Directory& directory : directories) {
         json.beginObject(true);
         json.member("directory", directory.path);
         json.member("exists", directory.exists);
@@ -86,11 +67,8 @@ void writeSearchOrder(JsonWriter& json, const TileSession& session, int index)
 }
 
 // What the pattern diagnostics found, as on stderr.
-void writeFindings(JsonWriter& json, PatternDiagnostics& diagnostics)
+void writeFindings(JsonWriter& json, const std::vector<Finding>& findings)
 {
-    std::vector<Finding> findings = diagnostics.findings();
-    for (Finding& finding : diagnostics.levelFindings())
-        findings.push_back(std::move(finding));
     json.key("findings");
     json.beginArray();
     for (const Finding& finding : findings) {
@@ -109,37 +87,31 @@ void writeFindings(JsonWriter& json, PatternDiagnostics& diagnostics)
 
 // Each level, with the path the module gives for its tile (0, 0) (the last
 // path it tried when it found none) and whether that file exists.
-void writeLevels(JsonWriter& json, HostGridDataset& dataset, PatternDiagnostics& diagnostics)
+void writeLevels(JsonWriter& json, const std::vector<InfoReport::Level>& levels)
 {
     json.key("levels");
     json.beginArray();
-    for (int i = 0; i < dataset.getNumLevels(); ++i) {
-        const int level = dataset.getFirstLevel() + i;
-        int rows = 0;
-        int columns = 0;
-        dataset.getLevelDimensions(level, &rows, &columns);
+    for (const InfoReport::Level& level : levels) {
         json.beginObject(true);
-        json.member("level", level);
-        json.member("name", dataset.levelName(level));
-        json.member("columns", columns);
-        json.member("rows", rows);
-        json.member("tiles", DatasetLookup::numTiles(rows, columns));
-        const long long shared = diagnostics.sharedNames(level).shared;
+        json.member("level", level.level);
+        json.member("name", level.name);
+        json.member("columns", level.columns);
+        json.member("rows", level.rows);
+        json.member("tiles", level.tiles);
         json.key("sharedNames");
-        if (shared < 0)
+        if (level.sharedNames < 0)
             json.null();
         else
-            json.value(static_cast<unsigned long long>(shared));
+            json.value(static_cast<unsigned long long>(level.sharedNames));
         json.key("firstTile");
-        const DatasetLookup::Tile tile = DatasetLookup::firstTile(dataset, level);
-        if (tile.lookedFor) {
+        if (level.firstTile.lookedFor) {
             json.beginObject(true);
             json.key("path");
-            if (!tile.path.empty())
-                json.value(tile.path);
+            if (!level.firstTile.path.empty())
+                json.value(level.firstTile.path);
             else
                 json.null();
-            json.member("found", tile.found);
+            json.member("found", level.firstTile.found);
             json.endObject();
         } else {
             json.null();
@@ -149,60 +121,54 @@ void writeLevels(JsonWriter& json, HostGridDataset& dataset, PatternDiagnostics&
     json.endArray();
 }
 
-void writeDataset(JsonWriter& json, const TileSession& session, int index, PatternDiagnostics& diagnostics)
+void writeDataset(JsonWriter& json, const InfoReport::Dataset& dataset)
 {
-    HostGridDataset& dataset = session.dataset(index);
-    const lxGridDataset* record = dataset.record();
     json.beginObject();
-    json.member("name", dataset.getDatasetName());
-    json.member("title", dataset.getDatasetTitle());
-    json.member("configured", dataset.isConfigured());
+    json.member("name", dataset.name);
+    json.member("title", dataset.title);
+    json.member("configured", dataset.configured);
     json.key("notConfiguredReason");
-    if (dataset.isConfigured())
+    if (dataset.configured)
         json.null();
     else
-        json.value(dataset.notConfiguredReason());
-    json.member("rootPath", dataset.getRootPath());
-    json.member("givenRootPath", session.givenRootPath(index));
-    json.member("volume", dataset.getVolume());
+        json.value(dataset.notConfiguredReason);
+    json.member("rootPath", dataset.rootPath);
+    json.member("givenRootPath", dataset.givenRootPath);
+    json.member("volume", dataset.volume);
     json.key("searchDirectories");
     json.beginArray();
-    for (int i = 0; i < lxGridDataset::kNumSearchDirectories; ++i) {
-        if (record->searchDirectory(i).length() > 0)
-            json.value(record->searchDirectory(i).c_str());
+    for (const std::string& directory : dataset.searchDirectories) {
+        if (!directory.empty())
+            json.value(directory);
     }
     json.endArray();
-    writeSearchOrder(json, session, index);
-    writeFindings(json, diagnostics);
-    json.member("fileFormat", record->fileFormat().c_str());
-    json.member("pattern", dataset.getFilenamePattern());
-    const lxCoverage* coverage = record->getLayout() ? record->getLayout()->getCoverage() : nullptr;
-    writeCoordSys(json, "dataCoordSys", record->getCoordSys(), dataset.getDataCoordSys());
-    writeCoordSys(json, "gridCoordSys", coverage ? coverage->getCoordSys() : nullptr, dataset.getGridCoordSys());
-    writeCoverage(json, coverage);
-    lxDataExtent extent{};
-    const bool hasExtent = session.records().getDataExtent(index, &extent);
-    writeArea(json, "dataExtent", hasExtent, extent.originX, extent.originY, extent.extentX, extent.extentY);
-    json.member("firstLevel", dataset.getFirstLevel());
-    json.member("lastLevel", dataset.getLastLevel());
-    writeLevels(json, dataset, diagnostics);
+    writeSearchOrder(json, dataset.searchOrder);
+    writeFindings(json, dataset.findings);
+    json.member("fileFormat", dataset.fileFormat);
+    json.member("pattern", dataset.pattern);
+    writeCoordSys(json, "dataCoordSys", dataset.dataCoordSys);
+    writeCoordSys(json, "gridCoordSys", dataset.gridCoordSys);
+    writeArea(json, "coverage", dataset.coverage);
+    writeArea(json, "dataExtent", dataset.dataExtent);
+    json.member("firstLevel", dataset.firstLevel);
+    json.member("lastLevel", dataset.lastLevel);
+    writeLevels(json, dataset.levels);
     json.endObject();
 }
 
 }  // namespace
 
-void InfoJson::write(std::ostream& out, const TileSession& session,
-                     const std::vector<std::unique_ptr<PatternDiagnostics>>& diagnostics)
+void InfoJson::write(std::ostream& out, const InfoReport& report)
 {
     JsonWriter json(out);
     json.beginDocument("info");
-    json.member("recordFile", session.recordPath());
-    json.member("module", session.modulePath());
-    json.member("database", session.databaseName());
+    json.member("recordFile", report.recordFile);
+    json.member("module", report.module);
+    json.member("database", report.database);
     json.key("datasets");
     json.beginArray();
-    for (int i = 0; i < session.numDatasets(); ++i)
-        writeDataset(json, session, i, *diagnostics.at(static_cast<std::size_t>(i)));
+    for (const InfoReport::Dataset& dataset : report.datasets)
+        writeDataset(json, dataset);
     json.endArray();
     json.endObject();
     json.finish();

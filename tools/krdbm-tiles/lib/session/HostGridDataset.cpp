@@ -17,9 +17,11 @@ const unsigned int kCandidateCapacity = 2 * krDBMLimits::kPathCapacity;
 
 }  // namespace
 
-HostGridDataset::HostGridDataset(lxGridDataset* record)
+HostGridDataset::HostGridDataset(lxGridDataset* record, const lxDataExtent* dataExtent)
 {
     setLxGridDataset(record);
+    if (dataExtent)
+        m_dataExtent = *dataExtent;
 }
 
 HostGridDataset::HostGridDataset(const HostGridDataset& other) = default;
@@ -29,6 +31,11 @@ HostGridDataset::~HostGridDataset() = default;
 lxGridDataset* HostGridDataset::record() const
 {
     return getLxGridDataset();
+}
+
+const lxDataExtent* HostGridDataset::dataExtent() const
+{
+    return m_dataExtent ? &*m_dataExtent : nullptr;
 }
 
 const char* HostGridDataset::levelName(int level) const

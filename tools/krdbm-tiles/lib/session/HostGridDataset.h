@@ -2,7 +2,9 @@
 #define KRDBM_TILES_HOSTGRIDDATASET_H
 
 #include "krdbmgriddataset.h"
+#include "lxRecordFile.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,16 +13,20 @@ class lxGridDataset;
 namespace tiles {
 
 // The host's grid dataset: the module's grid dataset with its grid record
-// attached on construction. A copy is a dataset of its own that can resolve
-// tiles on another thread.
+// attached on construction, and the data extent the record file gave it. A
+// copy is a dataset of its own that can resolve tiles on another thread.
 class HostGridDataset : public krDBMGridDataset {
 public:
-    explicit HostGridDataset(lxGridDataset* record);
+    // `dataExtent`: where the record file says the dataset holds data
+    // (its dataExtent), or null.
+    explicit HostGridDataset(lxGridDataset* record, const lxDataExtent* dataExtent = nullptr);
     HostGridDataset(const HostGridDataset& other);
     HostGridDataset& operator=(const HostGridDataset&) = delete;
     ~HostGridDataset() override;
 
     lxGridDataset* record() const;
+    // The record file's data extent of the dataset; null without one.
+    const lxDataExtent* dataExtent() const;
     // The name of the level's entry in the record's level list; "" for a
     // level without one.
     const char* levelName(int level) const;
@@ -35,6 +41,9 @@ public:
     // The paths the module tries for the tile, in its order
     // (getCandidatePath); none when it builds no name for it.
     std::vector<std::string> candidatePaths(int level, int column, int row);
+
+private:
+    std::optional<lxDataExtent> m_dataExtent;
 };
 
 }  // namespace tiles

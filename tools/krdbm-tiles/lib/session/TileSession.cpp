@@ -128,7 +128,9 @@ void TileSession::addDatasets()
         m_entries.emplace_back();
         Entry& entry = m_entries.back();
         entry.givenRootPath = record->rootPath().c_str();
-        entry.dataset.reset(new HostGridDataset(record));
+        lxDataExtent extent{};
+        const bool hasExtent = m_records->getDataExtent(i, &extent);
+        entry.dataset.reset(new HostGridDataset(record, hasExtent ? &extent : nullptr));
         if (m_database->push_back_dataset(entry.dataset.get()) != KR_SUCCESS)
             throw Error(std::string("the database could not list the dataset ") + record->datasetName().c_str());
         entry.listed = true;

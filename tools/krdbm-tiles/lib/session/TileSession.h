@@ -39,8 +39,6 @@ public:
     const std::string& recordPath() const { return m_recordPath; }
     const std::string& modulePath() const;
     const char* databaseName() const;
-    // The loaded record file; its grid `i` is the record of dataset(i).
-    const lxRecordFile& records() const { return *m_records; }
 
     int numDatasets() const { return static_cast<int>(m_entries.size()); }
     HostGridDataset& dataset(int index) const;
