@@ -320,8 +320,10 @@ TEST(TileChecker, ATileThatBuildsNoNameEndsTheCheckNamingIt)
             check({&grid}, way.method, way.jobs);
             ADD_FAILURE() << "no error";
         } catch (const tiles::Error& error) {
-            EXPECT_NE(std::string::npos, std::string(error.what()).find("dataset tiles, level 0: builds no file name"))
-                << error.what();
+            // With several threads any level's line may be the first to fail.
+            const std::string text = error.what();
+            EXPECT_EQ(0u, text.find("dataset tiles, level ")) << text;
+            EXPECT_NE(std::string::npos, text.find(": builds no file name for tile (")) << text;
         }
     }
 }
