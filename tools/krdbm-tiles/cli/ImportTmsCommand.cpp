@@ -3,8 +3,11 @@
 #include "TilesError.h"
 
 #ifdef KRDBM_TILES_HAVE_PUGIXML
+#include "io/Console.h"
 #include "lxBoundedFile.h"
+#include "tms/TmsFileSurvey.h"
 #include "tms/TmsImport.h"
+#include "tms/TmsInterpretation.h"
 #include "tms/TmsTileMap.h"
 #include "TmsRecordCheck.h"
 
@@ -42,28 +45,49 @@ std::string relativeFolder(const std::filesystem::path& folder, const std::strin
 
 }  // namespace
 
-int ImportTmsCommand::run(const std::string& documentPath, const std::string& modulePath,
-                          const std::string& outputPath, std::ostream& out)
+int ImportTmsCommand::run(const Options& options, std::ostream& out)
 {
+    const std::string& documentPath = options.documentPath;
     // Looked at before the work, as every report file is.
-    const ReportFile output("--output", outputPath, true);
+    const ReportFile output("--output", options.outputPath, true);
     const std::string text = readDocument(documentPath);
-    const TmsTileMap map = TmsTileMap::parse(text, documentPath);
-    const TmsImport::Grid grid = TmsImport::grid(map, documentPath);
+    const TmsTileMap document = TmsTileMap::parse(text, documentPath);
 
-    const std::filesystem::path folder =
-        std::filesystem::absolute(std::filesystem::path(documentPath)).lexically_normal().parent_path();
-    std::string name = folder.filename().string();
+    std::filesystem::path root =
+        std::filesystem::absolute(std::filesystem::path(options.rootPath.empty() ? documentPath : options.rootPath))
+            .lexically_normal();
+    if (options.rootPath.empty() || !root.has_filename())
+        root = root.parent_path();
+    // The root as the user named it, in the messages.
+    const std::string rootText = options.rootPath.empty()
+                                     ? std::filesystem::path(documentPath).parent_path().string()
+                                     : options.rootPath;
+    TmsInterpretation::Result reading;
+    std::vector<std::string> tileNames;
+    if (options.trustDocument) {
+        reading.map = document;
+        reading.grid = TmsImport::grid(document, documentPath);
+    } else {
+        const TmsFileSurvey survey = TmsFileSurvey::read(root.string(), document.extension);
+        reading = TmsInterpretation::choose(document, survey, rootText.empty() ? "." : rootText, documentPath);
+        for (const TmsFileSurvey::Level& level : survey.levels())
+            tileNames.insert(tileNames.end(), level.sampleNames.begin(), level.sampleNames.end());
+    }
+
+    std::string name = root.filename().string();
     if (name.empty())
         name = "tiles";
-    const std::string record = TmsImport::recordText(map, grid, folder.string(), name, documentPath);
-    TmsRecordCheck::run(record, documentPath, modulePath);
+    const std::string record = TmsImport::recordText(reading.map, reading.grid, root.string(), name, documentPath);
+    TmsRecordCheck::run(record, documentPath, options.modulePath, tileNames);
+    for (const std::string& line : reading.overrides)
+        Console::message(documentPath + ": " + line);
     // The loader takes a relative root path from the record file's folder:
     // the same folder, from where the record is written.
     const std::string written =
         output.toStandardOutput()
             ? record
-            : TmsImport::recordText(map, grid, relativeFolder(folder, outputPath), name, documentPath);
+            : TmsImport::recordText(reading.map, reading.grid, relativeFolder(root, options.outputPath), name,
+                                    documentPath);
     // A failed write to stdout is reported when the program ends.
     output.write(out, [&written](std::ostream& stream) { stream << written; });
     return kExitComplete;
@@ -71,9 +95,9 @@ int ImportTmsCommand::run(const std::string& documentPath, const std::string& mo
 
 #else
 
-int ImportTmsCommand::run(const std::string& documentPath, const std::string&, const std::string&, std::ostream&)
+int ImportTmsCommand::run(const Options& options, std::ostream&)
 {
-    throw Error(documentPath + ": this build of krdbm-tiles reads no XML (it was built without pugixml)");
+    throw Error(options.documentPath + ": this build of krdbm-tiles reads no XML (it was built without pugixml)");
 }
 
 #endif

@@ -49,6 +49,7 @@ struct Arguments {
     std::string modulePath = KRDBM_TILES_MODULE_NAME;
     std::string file;
     std::string output = "-";  // import-tms --output
+    tiles::ImportTmsCommand::Options importTms;
     std::string dataset;
     tiles::ResolveCommand::Tile tile{0, 0, 0};
     std::vector<std::string> paths;
@@ -199,6 +200,12 @@ int runChecked(int argc, char** argv)
                      "write the record into this file, with its root path relative to the file's folder, instead "
                      "of on stdout")
         ->type_name("FILE");
+    importTms
+        ->add_option("--root", arguments.importTms.rootPath,
+                     "the folder of the level folders, if not the document's")
+        ->type_name("DIR");
+    importTms->add_flag("--trust-document", arguments.importTms.trustDocument,
+                        "map the document as it is, without reading the files to check its claims");
 
     CLI::App* help = app.add_subcommand("help", "the help of the program or of one command");
     help->add_option("COMMAND", arguments.helpTopic, "the command to explain");
@@ -233,8 +240,12 @@ int runChecked(int argc, char** argv)
             tiles::CommandLineHelp::help(app, arguments.helpTopic, std::cout);
             return tiles::kExitComplete;
         }
-        if (*importTms)
-            return tiles::ImportTmsCommand::run(arguments.file, arguments.modulePath, arguments.output, std::cout);
+        if (*importTms) {
+            arguments.importTms.documentPath = arguments.file;
+            arguments.importTms.modulePath = arguments.modulePath;
+            arguments.importTms.outputPath = arguments.output;
+            return tiles::ImportTmsCommand::run(arguments.importTms, std::cout);
+        }
         return runCommand(*info, *resolve, *locate, arguments);
     } catch (const std::exception& error) {
         std::cout.flush();
