@@ -69,6 +69,7 @@ void TmsFileSurvey::addOther(const std::string& name)
 TmsFileSurvey TmsFileSurvey::read(const std::string& root, const std::string& extension)
 {
     TmsFileSurvey survey;
+    survey.m_root = root;
     std::vector<Entry> entries;
     std::error_code error;
     if (!entriesOf(fs::path(root), entries, error))

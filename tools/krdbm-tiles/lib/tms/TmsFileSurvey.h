@@ -32,6 +32,7 @@ public:
     // Throws Error naming `root` when it cannot be read.
     static TmsFileSurvey read(const std::string& root, const std::string& extension);
 
+    const std::string& root() const { return m_root; }
     const std::vector<Level>& levels() const { return m_levels; }  // by number, only those with tiles
     long long tiles() const;
     // Files with the extension under a level folder that are no tile name
@@ -50,6 +51,7 @@ private:
     void readLevel(const std::string& root, const std::string& folder, int number, const std::string& extension);
     void addOther(const std::string& name);
 
+    std::string m_root;
     std::vector<Level> m_levels;
     long long m_otherFiles = 0;
     std::string m_firstOtherFile;

@@ -199,7 +199,7 @@ private:
             const std::string& name = m_survey.levels()[i].sampleNames.front();
             int w = 0;
             int h = 0;
-            if (!TileImageSize::readFile(m_root + "/" + name, w, h))
+            if (!TileImageSize::readFile(m_survey.root() + "/" + name, w, h))
                 return false;
             if (known && (w != width || h != height))
                 return false;

@@ -33,7 +33,8 @@ public:
         std::vector<std::string> overrides;
     };
 
-    // `root` is the folder the survey read (named in the texts). Throws
+    // `root` names the folder the survey read in the texts; the tiles'
+    // image headers are read from the survey's root. Throws
     // Error naming `source` when no reading fits, saying what disagrees
     // under the document's own reading; when the survey found no files at
     // all, the document's grid is taken as it is (an Error as
