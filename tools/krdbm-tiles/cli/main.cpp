@@ -191,8 +191,9 @@ int runChecked(int argc, char** argv)
         ->needs(within);
 
     CLI::App* importTms = app.add_subcommand("import-tms", "writes the record file (JSON) of a pyramid from the "
-                                                           "tilemapresource.xml another tiler wrote beside it, if "
-                                                           "the record loads and the module configures it");
+                                                           "tilemapresource.xml another tiler wrote beside it, "
+                                                           "checked against its files, if the record loads and the "
+                                                           "module configures it");
     importTms->add_option("DOCUMENT", arguments.file, "the tile map resource document (tilemapresource.xml)")
         ->required();
     importTms
