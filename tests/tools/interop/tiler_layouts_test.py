@@ -324,10 +324,18 @@ def mapproxy_cases(args):
                    cwd=args.work_dir, check=True, stdout=subprocess.DEVNULL)
     deep = {"origin": list(MAPPROXY_DEEP_AREA[:2]),
             "extent": [MAPPROXY_DEEP_AREA[2] - MAPPROXY_DEEP_AREA[0], MAPPROXY_DEEP_AREA[3] - MAPPROXY_DEEP_AREA[1]]}
+
+    def mp_deep():
+        # The case is the second group of digits: some column past 10 000.
+        cache = args.work_dir / "cache" / "layout_mp_deep" / "GLOBAL_GEODETIC"
+        columns = [column for (level, column, _) in mapproxy_tiles(cache, "mp", False)
+                   if level == MAPPROXY_DEEP_LEVEL]
+        if max(columns) < 10000:
+            raise Failure(f"the deep seed's columns end at {max(columns)}, before 10 000")
+        return mapproxy_cache(args, "mp", "GLOBAL_GEODETIC", "layout_mp_deep", MAPPROXY_DEEP_LEVEL, deep)
     return ([(f"MapProxy {layout}", grid, lambda layout=layout, grid=grid: mapproxy_cache(args, layout, grid))
              for grid in MAPPROXY_GRIDS for layout in MAPPROXY_LAYOUTS] +
-            [("MapProxy mp, columns > 10000", "GLOBAL_GEODETIC",
-              lambda: mapproxy_cache(args, "mp", "GLOBAL_GEODETIC", "layout_mp_deep", MAPPROXY_DEEP_LEVEL, deep))] +
+            [("MapProxy mp, columns > 10000", "GLOBAL_GEODETIC", mp_deep)] +
             [("MapProxy tms, import-tms", grid, lambda grid=grid: mapproxy_import(args, grid))
              for grid in MAPPROXY_GRIDS])
 

@@ -155,6 +155,12 @@ TEST(TmsInterpretation, NoReadingThatFitsIsAnErrorNamingWhatDisagrees)
 TEST(TmsInterpretation, WithoutFilesTheDocumentIsTakenAsItIs)
 {
     const TempDir dir("interpretation-empty");
+    {
+        // A document on its own: no level folder, nothing said.
+        const tiles::TmsFileSurvey alone = tiles::TmsFileSurvey::read(dir.path(), "png");
+        EXPECT_TRUE(TmsInterpretation::choose(geodetic(0, 2, kEastAfrica), alone, "tiles", "t.xml").overrides.empty());
+    }
+    dir.makeDir("0");
     const tiles::TmsFileSurvey survey = tiles::TmsFileSurvey::read(dir.path(), "png");
     const TmsInterpretation::Result result =
         TmsInterpretation::choose(geodetic(0, 2, kEastAfrica), survey, "tiles", "t.xml");

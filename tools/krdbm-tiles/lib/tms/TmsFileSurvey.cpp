@@ -83,6 +83,7 @@ TmsFileSurvey TmsFileSurvey::read(const std::string& root, const std::string& ex
                 survey.m_otherFolders.push_back(entry.name);
             continue;
         }
+        survey.m_levelFolders.push_back(number);
         survey.readLevel(root, entry.name, number, extension);
     }
     std::sort(survey.m_levels.begin(), survey.m_levels.end(),

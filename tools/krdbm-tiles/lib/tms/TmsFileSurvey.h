@@ -33,6 +33,8 @@ public:
     static TmsFileSurvey read(const std::string& root, const std::string& extension);
 
     const std::string& root() const { return m_root; }
+    // The folders named by a level number, with tiles or not.
+    const std::vector<int>& levelFolders() const { return m_levelFolders; }
     const std::vector<Level>& levels() const { return m_levels; }  // by number, only those with tiles
     long long tiles() const;
     // Files with the extension under a level folder that are no tile name
@@ -53,6 +55,7 @@ private:
 
     std::string m_root;
     std::vector<Level> m_levels;
+    std::vector<int> m_levelFolders;
     long long m_otherFiles = 0;
     std::string m_firstOtherFile;
     std::vector<std::string> m_otherFolders;

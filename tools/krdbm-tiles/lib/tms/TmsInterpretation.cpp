@@ -86,6 +86,8 @@ public:
         TmsInterpretation::Result result;
         if (m_survey.tiles() == 0)
             return unchecked();
+        // Not before: no level folder at all (a document on its own) is
+        // checked against nothing.
         spanReadings();
         numberings();
         std::vector<Reading> readings;
@@ -123,9 +125,10 @@ private:
         if (m_survey.otherFiles() > 0)
             throw Error(m_source + ": no file under " + m_root + " is a tile of the layout " + TmsImport::kPattern +
                         " with ." + m_document.extension + ": " + otherFilesText());
-        result.overrides.push_back(m_root + ": no tile files (" + TmsImport::kPattern + " with ." +
-                                   m_document.extension + ") to check the document against; the record is the "
-                                   "document's");
+        if (!m_survey.levelFolders().empty())
+            result.overrides.push_back(m_root + ": no tile files (" + TmsImport::kPattern + " with ." +
+                                       m_document.extension + ") in the level folders to check the document "
+                                       "against; the record is the document's");
         return result;
     }
 
@@ -314,7 +317,8 @@ private:
         std::vector<std::string> notes;
         if (!cutLevels(grid, notes, misfit))
             return false;
-        const bool whole = grid.hasDataExtent && coversGrid(grid);
+        // A whole-grid box that the files fill is no claim to override.
+        const bool whole = grid.hasDataExtent && coversGrid(grid) && !coversGrid(grid, filesExtent(grid));
         if (!whole && !fits(grid, misfit))
             return false;
         for (const std::string* claim : {&reading.span->claim, &reading.numbering->claim}) {
@@ -385,10 +389,10 @@ private:
 
     // Whether the data extent holds the whole grid, up to the poles in
     // degrees (a grid of one 360-degree tile reaches beyond them).
-    static bool coversGrid(const TmsImport::Grid& grid)
+    static bool coversGrid(const TmsImport::Grid& grid) { return coversGrid(grid, grid.dataExtent); }
+    static bool coversGrid(const TmsImport::Grid& grid, const TmsImport::Area& d)
     {
         const TmsImport::Area& c = grid.coverage;
-        const TmsImport::Area& d = grid.dataExtent;
         const double top = grid.coordSys == "EPSG:4326" ? std::min(c.originY + c.extentY, 90.0) : c.originY + c.extentY;
         const double tolerance = 1e-6 * std::max(c.extentX, c.extentY);
         return d.originX <= c.originX + tolerance && d.originY <= c.originY + tolerance &&

@@ -36,9 +36,10 @@ public:
     // `root` names the folder the survey read in the texts; the tiles'
     // image headers are read from the survey's root. Throws
     // Error naming `source` when no reading fits, saying what disagrees
-    // under the document's own reading; when the survey found no files at
-    // all, the document's grid is taken as it is (an Error as
-    // TmsImport::grid throws it) with a note saying so.
+    // under the document's own reading; when the survey found no tile files
+    // at all, the document's grid is taken as it is (an Error as
+    // TmsImport::grid throws it), with a note saying so when there are
+    // level folders (none: a document on its own, checked against nothing).
     static Result choose(const TmsTileMap& document, const TmsFileSurvey& survey, const std::string& root,
                          const std::string& source);
 };
