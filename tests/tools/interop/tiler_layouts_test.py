@@ -256,7 +256,8 @@ def mapproxy_tiles(cache, layout, from_north):
     return tiles
 
 
-def mapproxy_cache(args, layout, grid, cache_name=None, last_level=MAPPROXY_LAST_LEVEL, data_extent=None):
+def mapproxy_cache(args, layout, grid, cache_name=None, last_level=MAPPROXY_LAST_LEVEL, data_extent=None,
+                   delete=True):
     cache = args.work_dir / "cache" / (cache_name or f"layout_{layout}") / grid
     coord_sys, origin, extent, grid_data_extent, from_north = MAPPROXY_GRIDS[grid]
     data_extent = data_extent or grid_data_extent
@@ -275,13 +276,15 @@ def mapproxy_cache(args, layout, grid, cache_name=None, last_level=MAPPROXY_LAST
         "coverage": {"origin": origin, "extent": extent, "coordSys": coord_sys},
         "dataExtent": data_extent,
     })
-    return check_pyramid(args, record, tiles)
+    return check_pyramid(args, record, tiles, delete)
 
 
-# The deep seed of seed.yaml: a tiny area on GLOBAL_GEODETIC up to level 15,
+# The deep seed of seed.yaml: a tiny area on GLOBAL_GEODETIC up to level 14,
 # where the mp layout's columns pass 10 000 (its second group of digits).
-MAPPROXY_DEEP_LEVEL = 15
-MAPPROXY_DEEP_AREA = (10.03, -34.61, 10.09, -34.55)
+# Checked without deletions: check's reports go through every tile of a
+# level, and level 14 has 2^28.
+MAPPROXY_DEEP_LEVEL = 14
+MAPPROXY_DEEP_AREA = (40.03, -34.61, 40.09, -34.55)
 
 
 def mapproxy_tile_map(args, grid):
@@ -332,7 +335,7 @@ def mapproxy_cases(args):
                    if level == MAPPROXY_DEEP_LEVEL]
         if max(columns) < 10000:
             raise Failure(f"the deep seed's columns end at {max(columns)}, before 10 000")
-        return mapproxy_cache(args, "mp", "GLOBAL_GEODETIC", "layout_mp_deep", MAPPROXY_DEEP_LEVEL, deep)
+        return mapproxy_cache(args, "mp", "GLOBAL_GEODETIC", "layout_mp_deep", MAPPROXY_DEEP_LEVEL, deep, False)
     return ([(f"MapProxy {layout}", grid, lambda layout=layout, grid=grid: mapproxy_cache(args, layout, grid))
              for grid in MAPPROXY_GRIDS for layout in MAPPROXY_LAYOUTS] +
             [("MapProxy mp, columns > 10000", "GLOBAL_GEODETIC", mp_deep)] +
