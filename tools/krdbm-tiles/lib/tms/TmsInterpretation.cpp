@@ -345,11 +345,9 @@ private:
         return true;
     }
 
-public:
     // Set once the document's own reading is known not to fit.
     void because(const std::string& misfit) { m_because = " (under the document's reading " + misfit + ")"; }
 
-private:
     // The grid's levels from the first to the last that has a folder of
     // tiles; false when a folder is no level of the grid.
     bool cutLevels(TmsImport::Grid& grid, std::vector<std::string>& notes, std::string& misfit) const
