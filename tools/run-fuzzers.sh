@@ -19,7 +19,7 @@ ensure_packages "${KRDBM_BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
 cmake --workflow --preset fuzz
 
-targets=(fuzz_pattern fuzz_address fuzz_format fuzz_records)
+targets=(fuzz_pattern fuzz_address fuzz_format fuzz_records fuzz_image_size)
 bin=$root/build/fuzz/bin
 findings=$root/build/fuzz/findings
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/krdbm-fuzz.XXXXXX")

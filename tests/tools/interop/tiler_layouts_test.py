@@ -44,12 +44,30 @@ class Failure(Exception):
     pass
 
 
-def run(args, *words, expect):
+def run_both(args, *words, expect):
+    """(stdout, stderr) of the program run with `words`, whose exit code must be `expect`."""
     done = subprocess.run([str(w) for w in (args.tiles, *words)], capture_output=True, text=True)
     if done.returncode != expect:
         raise Failure(f"{' '.join(map(str, words))}: exit code {done.returncode}, expected {expect}\n"
                       f"--- stdout:\n{done.stdout[-4000:]}\n--- stderr:\n{done.stderr[-4000:]}")
-    return done.stdout
+    return done.stdout, done.stderr
+
+
+def run(args, *words, expect):
+    return run_both(args, *words, expect=expect)[0]
+
+
+def import_tms(args, document, root, record):
+    """Imports `document` with the files under `root` into `record`: the
+    short names of the claims import-tms overrode, from its stderr lines
+    ("krdbm-tiles: DOC: TileMap/BoundingBox: ...")."""
+    _, err = run_both(args, "import-tms", document, "--root", root, "--output", record, expect=0)
+    corrections = []
+    for line in err.splitlines():
+        place = line.split(": ")[2] if line.count(": ") >= 2 else line
+        name = place.split("/")[1] if place.startswith("TileMap/") else place
+        corrections.append(name.split("@")[0].rstrip("/") or name)
+    return corrections
 
 
 def write_record(path, dataset):
@@ -115,6 +133,12 @@ def check_pyramid(args, record, tiles, delete=True):
     check_locate(args, record, tiles)
     if not delete:
         return len(tiles), found, None, None
+    return (len(tiles), found) + delete_and_check(args, record, tiles)
+
+
+def delete_and_check(args, record, tiles):
+    """(holes, orphans) of check after deleting three tiles of the last
+    level and then a parent of four present tiles."""
 
     # A parent at the level before the last with all four children on disk;
     # three other tiles of the last level become holes.
@@ -133,7 +157,7 @@ def check_pyramid(args, record, tiles, delete=True):
     del present[parent]
     holes[parent] = tiles[parent]
     counts = check_report(args, record, present, holes, {child: tiles[child] for child in children(parent)})
-    return len(tiles), found, counts["holes"], counts["orphans"]
+    return counts["holes"], counts["orphans"]
 
 
 def tiles_in(folder, regex, tile_of):
@@ -232,13 +256,15 @@ def mapproxy_tiles(cache, layout, from_north):
     return tiles
 
 
-def mapproxy_cache(args, layout, grid):
-    cache = args.work_dir / "cache" / f"layout_{layout}" / grid
-    coord_sys, origin, extent, data_extent, from_north = MAPPROXY_GRIDS[grid]
+def mapproxy_cache(args, layout, grid, cache_name=None, last_level=MAPPROXY_LAST_LEVEL, data_extent=None,
+                   delete=True):
+    cache = args.work_dir / "cache" / (cache_name or f"layout_{layout}") / grid
+    coord_sys, origin, extent, grid_data_extent, from_north = MAPPROXY_GRIDS[grid]
+    data_extent = data_extent or grid_data_extent
     tiles = mapproxy_tiles(cache, layout, from_north)
-    if sum(1 for tile in tiles if tile[0] == MAPPROXY_LAST_LEVEL) < 6:
+    if sum(1 for tile in tiles if tile[0] == last_level) < 6:
         raise Failure(f"only {len(tiles)} tiles written")
-    record = args.work_dir / f"{layout}_{grid}.json"
+    record = args.work_dir / f"{cache.parent.name}_{grid}.json"
     write_record(record, {
         "name": layout,
         "rootPath": str(cache),
@@ -246,11 +272,50 @@ def mapproxy_cache(args, layout, grid):
         "pattern": MAPPROXY_LAYOUTS[layout][0].format(row="ROW_R" if from_north else "ROW",
                                                       quadkey="QUADKEY_R" if from_north else "QUADKEY"),
         "coordSys": coord_sys,
-        "levels": {"count": MAPPROXY_LAST_LEVEL + 1, "columns": 1, "rows": 1},
+        "levels": {"count": last_level + 1, "columns": 1, "rows": 1},
         "coverage": {"origin": origin, "extent": extent, "coordSys": coord_sys},
         "dataExtent": data_extent,
     })
-    return check_pyramid(args, record, tiles)
+    return check_pyramid(args, record, tiles, delete)
+
+
+# The deep seed of seed.yaml: a tiny area on GLOBAL_GEODETIC up to level 14,
+# where the mp layout's columns pass 10 000 (its second group of digits).
+# Checked without deletions: check's reports go through every tile of a
+# level, and level 14 has 2^28.
+MAPPROXY_DEEP_LEVEL = 14
+MAPPROXY_DEEP_AREA = (40.03, -34.61, 40.09, -34.55)
+
+
+def mapproxy_tile_map(args, grid):
+    """The TileMap document of the tms_doc cache on `grid`, as MapProxy's TMS
+    service gives it: its WSGI application called in this process."""
+    import io
+    from mapproxy.wsgiapp import make_wsgi_app
+    app = make_wsgi_app(str(args.work_dir / "mapproxy.yaml"))
+    status = []
+    environ = {"REQUEST_METHOD": "GET", "PATH_INFO": f"/tms/1.0.0/layout_tms_doc/{grid}", "QUERY_STRING": "",
+               "SERVER_NAME": "localhost", "SERVER_PORT": "80", "HTTP_HOST": "localhost", "SCRIPT_NAME": "",
+               "wsgi.url_scheme": "http", "wsgi.input": io.BytesIO(), "wsgi.errors": sys.stderr}
+    body = b"".join(app(environ, lambda code, headers, exc_info=None: status.append(code)))
+    if not status or not status[0].startswith("200"):
+        raise Failure(f"MapProxy's TMS service gave {status} for {grid}: {body[:300]!r}")
+    document = args.work_dir / f"tilemap_{grid}.xml"
+    document.write_bytes(body)
+    return document
+
+
+def mapproxy_import(args, grid):
+    """The tms cache on `grid` through its TileMap document and import-tms:
+    check finds exactly the seeded files, counted by the record's rows (from
+    the north with $(ROW_R), 2^level of them as on these grids)."""
+    cache = args.work_dir / "cache" / "layout_tms_doc" / grid
+    record = args.work_dir / f"imported_{grid}.json"
+    corrections = import_tms(args, mapproxy_tile_map(args, grid), cache, record)
+    pattern = json.loads(record.read_text(encoding="utf-8"))["datasets"][0]["pattern"]
+    tiles = mapproxy_tiles(cache, "tms", "ROW_R" in pattern)
+    found = check_report(args, record, tiles, {}, {})["found"]
+    return (len(tiles), found) + delete_and_check(args, record, tiles) + (corrections,)
 
 
 def mapproxy_cases(args):
@@ -260,8 +325,22 @@ def mapproxy_cases(args):
                     "import sys; from mapproxy.seed.script import main; sys.exit(main())",
                     "-f", "mapproxy.yaml", "-s", "seed.yaml", "--seed", "ALL", "-q"],
                    cwd=args.work_dir, check=True, stdout=subprocess.DEVNULL)
-    return [(f"MapProxy {layout}", grid, lambda layout=layout, grid=grid: mapproxy_cache(args, layout, grid))
-            for grid in MAPPROXY_GRIDS for layout in MAPPROXY_LAYOUTS]
+    deep = {"origin": list(MAPPROXY_DEEP_AREA[:2]),
+            "extent": [MAPPROXY_DEEP_AREA[2] - MAPPROXY_DEEP_AREA[0], MAPPROXY_DEEP_AREA[3] - MAPPROXY_DEEP_AREA[1]]}
+
+    def mp_deep():
+        # The case is the second group of digits: some column past 10 000.
+        cache = args.work_dir / "cache" / "layout_mp_deep" / "GLOBAL_GEODETIC"
+        columns = [column for (level, column, _) in mapproxy_tiles(cache, "mp", False)
+                   if level == MAPPROXY_DEEP_LEVEL]
+        if max(columns) < 10000:
+            raise Failure(f"the deep seed's columns end at {max(columns)}, before 10 000")
+        return mapproxy_cache(args, "mp", "GLOBAL_GEODETIC", "layout_mp_deep", MAPPROXY_DEEP_LEVEL, deep, False)
+    return ([(f"MapProxy {layout}", grid, lambda layout=layout, grid=grid: mapproxy_cache(args, layout, grid))
+             for grid in MAPPROXY_GRIDS for layout in MAPPROXY_LAYOUTS] +
+            [("MapProxy mp, columns > 10000", "GLOBAL_GEODETIC", mp_deep)] +
+            [("MapProxy tms, import-tms", grid, lambda grid=grid: mapproxy_import(args, grid))
+             for grid in MAPPROXY_GRIDS])
 
 
 # --- gdal_retile.py
@@ -309,6 +388,39 @@ def retile_cases(args):
              lambda: check_pyramid(args, args.work_dir / "retile_full.json", full, delete=False))]
 
 
+# --- gdal2tiles.py through import-tms
+
+# The raster of the gdal2tiles cases: 45 x 35 degrees, 10 to 55 east, 20
+# south to 15 north; levels 0 to GDAL2TILES_LAST_LEVEL.
+GDAL2TILES_LAST_LEVEL = 5
+GDAL2TILES_CASES = {
+    "default geodetic": ["-p", "geodetic"],
+    "mercator, 384 px": ["-p", "mercator", "--tilesize", "384"],
+}
+
+
+def gdal2tiles_case(args, name, options):
+    tree = args.work_dir / name.replace(",", "").replace(" ", "_")
+    subprocess.run([args.gdal2tiles, *options, "-z", f"0-{GDAL2TILES_LAST_LEVEL}", "-w", "none", "-q",
+                    "raster.tif", str(tree)], cwd=args.work_dir, check=True)
+    # Beside the tiles: the document, and the geodetic profile's KML files
+    # (doc.kml, and one beside each tile), which import-tms leaves alone.
+    tiles = tiles_in(tree, r"(\d+)/(\d+)/(\d+)\.png|tilemapresource\.xml|(?:\d+/\d+/)?\w+\.kml",
+                     lambda m: (int(m[1]), int(m[2]), int(m[3])) if m[1] else None)
+    tiles.pop(None, None)
+    record = args.work_dir / f"{tree.name}.json"
+    corrections = import_tms(args, tree / "tilemapresource.xml", tree, record)
+    return check_pyramid(args, record, tiles) + (corrections,)
+
+
+def gdal2tiles_cases(args):
+    subprocess.run([args.gdal_create, "-of", "GTiff", "-outsize", "600", "400", "-bands", "3", "-burn", "120",
+                    "-a_srs", "EPSG:4326", "-a_ullr", "10", "15", "55", "-20", "raster.tif"],
+                   cwd=args.work_dir, check=True, stdout=subprocess.DEVNULL)
+    return [("gdal2tiles.py, import-tms", name, lambda name=name, options=options:
+             gdal2tiles_case(args, name, options)) for name, options in GDAL2TILES_CASES.items()]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tiles", required=True, type=pathlib.Path)
@@ -318,22 +430,27 @@ def main():
     retile = tilers.add_parser("gdal_retile")
     retile.add_argument("--gdal-create", required=True)
     retile.add_argument("--gdal-retile", required=True)
+    gdal2tiles = tilers.add_parser("gdal2tiles")
+    gdal2tiles.add_argument("--gdal-create", required=True)
+    gdal2tiles.add_argument("--gdal2tiles", required=True)
     args = parser.parse_args()
     args.work_dir = args.work_dir.resolve()
     shutil.rmtree(args.work_dir, ignore_errors=True)
     args.work_dir.mkdir(parents=True)
-    cases = mapproxy_cases(args) if args.tiler == "mapproxy" else retile_cases(args)
+    cases = {"mapproxy": mapproxy_cases, "gdal_retile": retile_cases, "gdal2tiles": gdal2tiles_cases}[args.tiler](args)
 
     # The pyramids are independent: a few at a time, the table in order.
     def outcome(case):
         try:
-            return "{:5} {:5} {!s:>5} {!s:>7}".format(*case[2]())
+            result = case[2]()
+            corrections = ", ".join(result[4]) if len(result) > 4 else ""
+            return "{:5} {:5} {!s:>5} {!s:>7}  {}".format(*result[:4], corrections or "-")
         except Failure as failure:
             return f"FAILED: {failure}"
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = list(pool.map(outcome, cases))
     print(f"{'tiler, layout':28} {'grid':19} {'files':>5} {'found':>5} {'holes':>5} {'orphans':>7}"
-          "  (holes and orphans after the deletions)")
+          "  corrections by import-tms (holes and orphans after the deletions)")
     for (layout, grid, _), result in zip(cases, results):
         print(f"{layout:28} {grid:19} {result}")
     return 1 if any(result.startswith("FAILED") for result in results) else 0

@@ -201,6 +201,54 @@ foreach(case IN LISTS folder_cases)
   expect_refusal("${folder}/tilemapresource.xml" "${refusal}")
 endforeach()
 
+# --- the files against the document
+# Files that fit no reading of it: a folder past its levels, a tile west of
+# its bounding box that no other reading moves into it, and level folders
+# whose files are no tile names: <folder>|<tiles joined by +>|<refusal>.
+set(file_cases
+  "past_levels|0/1/0.png+9/0/0.png|the files under past_levels fit no reading of the document: the folder 9 is no level of the tile sets (0 to 0)"
+  "west|0/0/0.png+0/1/0.png|the files under west fit no reading of the document: level 0 (2 files, columns 0 to 1, rows 0 to 0) has tiles outside the data extent (10, -15) to (55, 15)"
+  "no_tiles|0/a/0.png|no file under no_tiles is a tile of the layout $(LEVEL)/$(COL)/$(ROW).$(FILEFORMAT) with .png: 1 files with .png are no tile names of the layout (the first: 0/a/0.png)"
+)
+foreach(case IN LISTS file_cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 folder)
+  list(GET fields 1 tiles)
+  list(GET fields 2 refusal)
+  string(REPLACE "+" ";" tiles "${tiles}")
+  write_document("${folder}" EPSG:4326 geodetic "${box}" 256 png "${level0}")
+  foreach(tile IN LISTS tiles)
+    file(WRITE "${WORK_DIR}/${folder}/${tile}" "tile")
+  endforeach()
+  expect_refusal("${folder}/tilemapresource.xml" "${refusal}")
+endforeach()
+
+# A claim overridden: one line on stderr, and the record as the files say;
+# --trust-document maps the document as it is, without a word.
+write_document(base360 EPSG:4326 geodetic "${box}" 256 png
+  "${level0}<TileSet href=\"1\" units-per-pixel=\"0.3515625\"/>")
+foreach(tile 0/0/0.png 1/1/0.png)
+  file(WRITE "${WORK_DIR}/base360/${tile}" "tile")
+endforeach()
+import("base360/tilemapresource.xml")
+if(NOT RUN_CODE STREQUAL "0" OR NOT RUN_OUT MATCHES "\"columns\": 1" OR
+   NOT RUN_ERR MATCHES "^krdbm-tiles: base360/tilemapresource.xml: TileMap/TileSets/@units-per-pixel: the coarsest tile set \\(0\\) has one tile of 360 degrees along x, not tiles of 180 degrees \\(under the document's reading level 0 [^\n]*\n$")
+  fail("expected the record of one 360-degree tile at level 0 and one line on stderr")
+endif()
+execute_process(COMMAND ${EMULATOR} "${TILES}" import-tms base360/tilemapresource.xml --trust-document
+  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE RUN_CODE OUTPUT_VARIABLE RUN_OUT ERROR_VARIABLE RUN_ERR)
+set(RUN_COMMAND "krdbm-tiles import-tms base360/tilemapresource.xml --trust-document")
+if(NOT RUN_CODE STREQUAL "0" OR NOT RUN_OUT MATCHES "\"columns\": 2" OR NOT RUN_ERR STREQUAL "")
+  fail("expected the document's record (two tiles at level 0) and nothing on stderr")
+endif()
+# --root: the files of a folder other than the document's.
+execute_process(COMMAND ${EMULATOR} "${TILES}" import-tms good/tilemapresource.xml --root base360
+  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE RUN_CODE OUTPUT_VARIABLE RUN_OUT ERROR_VARIABLE RUN_ERR)
+set(RUN_COMMAND "krdbm-tiles import-tms good/tilemapresource.xml --root base360")
+if(NOT RUN_CODE STREQUAL "2" OR NOT RUN_ERR MATCHES "the files under base360 fit no reading of the document: the folder 1 is no level")
+  fail("expected the files of base360 (levels 0 and 1) against the document of one level")
+endif()
+
 # No temporary record is left behind.
 file(GLOB left "${TEMPORARY_FOLDERS}/krdbm-tiles-import-*")
 if(left)

@@ -168,6 +168,27 @@ std::string placeOf(const std::string& problem)
     throw Error(source + ": " + place + ": " + problem);
 }
 
+// The files the import read as tiles are tiles of the record to the module too.
+void checkTileNames(const TileSession& session, const std::vector<std::string>& tileNames, const std::string& source)
+{
+    HostGridDataset& dataset = session.dataset(0);
+    for (const std::string& name : tileNames) {
+        int level = 0;
+        int column = 0;
+        int row = 0;
+        int why = krDBMGridDataset::kAddressNoMatch;
+        if (dataset.getTileAddress(name.c_str(), &level, &column, &row, &why) == KR_SUCCESS)
+            continue;
+        refuse(source, kFolder,
+               "the module reads the file " + name + " as no tile of the record made from it (" +
+                   (why == krDBMGridDataset::kAddressOutsideGrid
+                        ? "the address (" + std::to_string(level) + ", " + std::to_string(column) + ", " +
+                              std::to_string(row) + ") is outside the grid"
+                        : "its pattern builds no such name") +
+                   ")");
+    }
+}
+
 void checkConfigured(const TileSession& session, const NoticeCollector& notices, const std::string& source)
 {
     HostGridDataset& dataset = session.dataset(0);
@@ -191,13 +212,15 @@ void checkConfigured(const TileSession& session, const NoticeCollector& notices,
 
 }  // namespace
 
-void TmsRecordCheck::run(const std::string& recordText, const std::string& source, const std::string& modulePath)
+void TmsRecordCheck::run(const std::string& recordText, const std::string& source, const std::string& modulePath,
+                         const std::vector<std::string>& tileNames)
 {
     const TemporaryRecord record(recordText);
     const NoticeCollector notices;
     try {
         const TileSession session(record.path(), modulePath);
         checkConfigured(session, notices, source);
+        checkTileNames(session, tileNames, source);
     } catch (const Error& error) {
         const std::string message = error.what();
         const std::string prefix = record.path() + ": ";

@@ -2,6 +2,7 @@
 #define KRDBM_TILES_TMSRECORDCHECK_H
 
 #include <string>
+#include <vector>
 
 namespace tiles {
 
@@ -12,10 +13,12 @@ namespace tiles {
 // (`source`) and the element or attribute of it the refused field comes
 // from ("tiles.xml: TileMap/SRS: the module cannot configure the dataset
 // ..."); the module's notices meanwhile go into that message, not to
-// stderr.
+// stderr. Each of `tileNames` (relative to the root path) must be read back
+// by the module (krDBMGridDataset::getTileAddress) as a tile of the grid.
 class TmsRecordCheck {
 public:
-    static void run(const std::string& recordText, const std::string& source, const std::string& modulePath);
+    static void run(const std::string& recordText, const std::string& source, const std::string& modulePath,
+                    const std::vector<std::string>& tileNames);
 };
 
 }  // namespace tiles

@@ -40,6 +40,10 @@ _krdbm_tiles()
             _filedir json
             return
             ;;
+        --root)
+            _filedir -d
+            return
+            ;;
         --method)
             COMPREPLY=($(compgen -W "list stat" -- "$cur"))
             return
@@ -63,7 +67,7 @@ _krdbm_tiles()
     local i command="" arguments=0 record=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --svg-extent | --output | --dataset | --levels | -j | --jobs | --within | --method | --list) ((i++)) ;;
+            --module | --svg | --svg-extent | --output | --root | --dataset | --levels | -j | --jobs | --within | --method | --list) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -97,7 +101,7 @@ _krdbm_tiles()
         resolve) options="-h --help --dataset --json" ;;
         locate) options="-h --help --dataset --json" ;;
         check) options="-h --help --dataset --levels -j --jobs --method --json --svg --svg-extent --strict --within --within-lonlat --list --paths -0 --null" ;;
-        import-tms) options="-h --help --output" ;;
+        import-tms) options="-h --help --output --root --trust-document" ;;
         help)
             # The command to explain.
             if [[ $cur != -* ]] && ((arguments == 0)); then

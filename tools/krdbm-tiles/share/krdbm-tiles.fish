@@ -15,7 +15,7 @@ function __krdbm_tiles_arguments
             continue
         end
         switch $token
-            case --module --svg --svg-extent --output --dataset --levels -j --jobs --within --method --list
+            case --module --svg --svg-extent --output --root --dataset --levels -j --jobs --within --method --list
                 set skip 1
             case '-*'
             case '*'
@@ -80,6 +80,8 @@ complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l list -x -a 'mi
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l paths -d 'with --list: the path alone'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -s 0 -l null -d 'with --list: the paths alone, each ended by a NUL byte'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from import-tms" -l output -r -k -a '(__fish_complete_suffix .json)' -d 'write the record into this file'
+complete -c krdbm-tiles -n "__fish_seen_subcommand_from import-tms" -l root -r -a '(__fish_complete_directories)' -d 'the folder of the level folders'
+complete -c krdbm-tiles -n "__fish_seen_subcommand_from import-tms" -l trust-document -d 'map the document as it is, without reading the files'
 
 # The first argument: the record file, the document, or the command to explain.
 complete -c krdbm-tiles -n "__krdbm_tiles_first_argument_of info resolve locate check" -k -a '(__fish_complete_suffix .json)'

@@ -14,6 +14,7 @@
 namespace tiles {
 
 const char* const TmsImport::kPattern = "$(LEVEL)/$(COL)/$(ROW).$(FILEFORMAT)";
+const char* const TmsImport::kPatternFromNorth = "$(LEVEL)/$(COL)/$(ROW_R).$(FILEFORMAT)";
 
 namespace {
 
@@ -378,7 +379,8 @@ nlohmann::ordered_json TmsImport::record(const TmsTileMap& map, const Grid& grid
         levels.push_back({{"name", level.name}, {"columns", level.columns}, {"rows", level.rows}});
     Json coverage = areaJson(grid.coverage);
     Json dataset = {{"name", name}, {"title", map.title}, {"rootPath", folder},
-                    {"fileFormat", map.extension}, {"pattern", kPattern}};
+                    {"fileFormat", map.extension},
+                    {"pattern", grid.rowsFromNorth ? kPatternFromNorth : kPattern}};
     if (!grid.coordSys.empty()) {
         dataset["coordSys"] = grid.coordSys;
         coverage["coordSys"] = grid.coordSys;

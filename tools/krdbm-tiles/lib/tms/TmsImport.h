@@ -42,6 +42,9 @@ public:
         std::vector<Level> levels;  // consecutive, from the first level on
         bool hasDataExtent = false;
         Area dataExtent;
+        // Rows counted from the north edge ($(ROW_R)), as some caches name
+        // them, instead of TMS's from the south.
+        bool rowsFromNorth = false;
     };
 
     // Throws Error, naming `source`, for a document that describes no grid
@@ -60,8 +63,10 @@ public:
     static std::string recordText(const TmsTileMap& map, const Grid& grid, const std::string& folder,
                                   const std::string& name, const std::string& source);
 
-    // The tile pattern of a TMS folder tree.
+    // The tile pattern of a TMS folder tree, and of one whose rows count
+    // from the north.
     static const char* const kPattern;
+    static const char* const kPatternFromNorth;
 };
 
 }  // namespace tiles

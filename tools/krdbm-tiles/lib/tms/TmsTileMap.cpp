@@ -17,6 +17,17 @@ namespace {
 // make tiles that cover more than the world.
 const int kMaxTilePixels = 65536;
 
+// A TileSet's order attribute as a level number (0 to 999), or -1: it only
+// serves as another reading of the level numbering, so a value that is no
+// level number is left out rather than refused.
+int readOrder(const std::string* attribute)
+{
+    const std::string value = attribute ? *attribute : "";
+    if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::atoi(value.c_str());
+}
+
 // Line and column (both from 1) of a byte offset into the text.
 std::string positionText(const std::string& text, std::ptrdiff_t offset)
 {
@@ -192,6 +203,7 @@ TmsTileMap TmsTileMap::parse(const std::string& text, const std::string& source)
         tileSet.unitsPerPixel = reader.number(set->attribute("units-per-pixel"), path + "/@units-per-pixel");
         if (tileSet.unitsPerPixel <= 0.0)
             reader.fail(path + "/@units-per-pixel", "must be greater than 0, got " + *set->attribute("units-per-pixel"));
+        tileSet.order = readOrder(set->attribute("order"));
         map.tileSets.push_back(std::move(tileSet));
     }
     if (map.tileSets.empty())

@@ -20,6 +20,9 @@ struct TmsTileMap {
     struct TileSet {
         std::string href;
         double unitsPerPixel = 0.0;
+        // The optional order attribute (the level number in TMS), read by
+        // readOrder() below; -1 when absent or not a level number.
+        int order = -1;
     };
 
     std::string title;

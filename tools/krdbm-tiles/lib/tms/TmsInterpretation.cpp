@@ -1,0 +1,490 @@
+#include "tms/TmsInterpretation.h"
+#include "TilesError.h"
+#include "tms/TileImageSize.h"
+#include "tms/TmsFileSurvey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace tiles {
+
+namespace {
+
+const double kWorldDegrees = 360.0;
+const double kMercatorSide = 2.0 * 3.14159265358979323846 * 6378137.0;
+// A tile meets an area when they overlap by more than this fraction of the
+// tile's size; a tile that only touches it, through rounding, does not.
+const double kMeetTolerance = 1e-9;
+// Two factors this close are one reading.
+const double kSameFactor = 1e-9;
+// The tiles whose image headers give the tile size: the first of a few levels.
+const std::size_t kHeaderLevels = 3;
+
+std::string numberText(double value)
+{
+    std::ostringstream out;
+    out.precision(12);
+    out << value;
+    return out.str();
+}
+
+std::string areaText(const TmsImport::Area& area)
+{
+    return "(" + numberText(area.originX) + ", " + numberText(area.originY) + ") to (" +
+           numberText(area.originX + area.extentX) + ", " + numberText(area.originY + area.extentY) + ")";
+}
+
+// A reading of the tiles' size: the spans of the document's tile sets
+// multiplied by `factor`, or the tile size of the image headers.
+struct SpanReading {
+    bool imageSize = false;
+    int width = 0;
+    int height = 0;
+    double factor = 1.0;
+    std::string claim;  // empty for the document's own
+};
+
+// A reading of the level numbers: per tile set its number (-1: none) plus
+// `shift`.
+struct Numbering {
+    std::vector<int> numbers;
+    int shift = 0;
+    std::string claim;
+};
+
+struct Reading {
+    const SpanReading* span;
+    const Numbering* numbering;
+    bool rowsFromNorth;
+    int cost;
+};
+
+// The number the last part of an href is ("…/EPSG4326/3" is 3), or -1.
+int hrefNumber(std::string href)
+{
+    while (!href.empty() && href.back() == '/')
+        href.pop_back();
+    const std::size_t slash = href.find_last_of('/');
+    const std::string last = slash == std::string::npos ? href : href.substr(slash + 1);
+    if (last.empty() || last.size() > 9 || last.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::atoi(last.c_str());
+}
+
+class Chooser {
+public:
+    Chooser(const TmsTileMap& document, const TmsFileSurvey& survey, const std::string& root,
+            const std::string& source)
+        : m_document(document), m_survey(survey), m_root(root), m_source(source)
+    {
+    }
+
+    TmsInterpretation::Result choose()
+    {
+        TmsInterpretation::Result result;
+        if (m_survey.tiles() == 0)
+            return unchecked();
+        // Not before: no level folder at all (a document on its own) is
+        // checked against nothing.
+        spanReadings();
+        numberings();
+        std::vector<Reading> readings;
+        for (const SpanReading& span : m_spans) {
+            for (const Numbering& numbering : m_numberings) {
+                for (const bool north : {false, true}) {
+                    const int cost = (span.claim.empty() ? 0 : 1) + (numbering.claim.empty() ? 0 : 1) + (north ? 1 : 0);
+                    readings.push_back({&span, &numbering, north, cost});
+                }
+            }
+        }
+        std::stable_sort(readings.begin(), readings.end(),
+                         [](const Reading& a, const Reading& b) { return a.cost < b.cost; });
+        std::string documentMisfit;
+        for (const Reading& reading : readings) {
+            std::string misfit;
+            if (tryReading(reading, result, misfit))
+                return result;
+            if (&reading == &readings.front()) {
+                documentMisfit = misfit;
+                because(misfit);
+            }
+        }
+        const std::string others = otherFilesText();
+        throw Error(m_source + ": the files under " + m_root + " fit no reading of the document: " + documentMisfit +
+                    (others.empty() ? "" : "; " + others));
+    }
+
+private:
+    TmsInterpretation::Result unchecked() const
+    {
+        TmsInterpretation::Result result;
+        result.map = m_document;
+        result.grid = TmsImport::grid(m_document, m_source);
+        if (m_survey.otherFiles() > 0)
+            throw Error(m_source + ": no file under " + m_root + " is a tile of the layout " + TmsImport::kPattern +
+                        " with ." + m_document.extension + ": " + otherFilesText());
+        if (!m_survey.levelFolders().empty())
+            result.overrides.push_back(m_root + ": no tile files (" + TmsImport::kPattern + " with ." +
+                                       m_document.extension + ") in the level folders to check the document "
+                                       "against; the record is the document's");
+        return result;
+    }
+
+    // What the survey did not read as tiles, or "".
+    std::string otherFilesText() const
+    {
+        std::string text;
+        if (m_survey.otherFiles() > 0)
+            text += std::to_string(m_survey.otherFiles()) + " files with ." + m_document.extension +
+                    " are no tile names of the layout (the first: " + m_survey.firstOtherFile() + ")";
+        if (!m_survey.otherFolders().empty())
+            text += (text.empty() ? "" : "; ") + std::string("folders not named by a level number: ") +
+                    m_survey.otherFolders().front() + (m_survey.otherFolders().size() > 1 ? " and others" : "");
+        return text;
+    }
+
+    void spanReadings()
+    {
+        m_spans.push_back(SpanReading());
+        const int docWidth = m_document.tileWidth;
+        const int docHeight = m_document.tileHeight;
+        int width = 0;
+        int height = 0;
+        std::string file;
+        if (imageSize(width, height, file) && (width != docWidth || height != docHeight)) {
+            SpanReading span;
+            span.imageSize = true;
+            span.width = width;
+            span.height = height;
+            span.claim = "TileMap/TileFormat: the tiles are " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels (the image header of " + file + "), not " + std::to_string(docWidth) + " x " +
+                         std::to_string(docHeight);
+            m_spans.push_back(span);
+        }
+        if (docWidth == docHeight && docWidth != 256)
+            addFactor(256.0 / docWidth, "TileMap/TileSets/@units-per-pixel: they are those of 256-pixel tiles, not of " +
+                                            std::to_string(docWidth) + "-pixel tiles as TileFormat says");
+        const std::size_t coarsest = coarsestTileSet();
+        const double spanX = m_document.tileSets[coarsest].unitsPerPixel * docWidth;
+        const std::string profile = m_document.profile;
+        const std::string level = "the coarsest tile set (" + m_document.tileSets[coarsest].href + ")";
+        if (profile == "geodetic" || profile == "global-geodetic") {
+            for (const double tile : {kWorldDegrees, kWorldDegrees / 2.0})
+                addFactor(tile / spanX, "TileMap/TileSets/@units-per-pixel: " + level + " has " +
+                                            (tile == kWorldDegrees ? "one tile of 360" : "two tiles of 180") +
+                                            " degrees along x, not tiles of " + numberText(spanX) + " degrees");
+        } else if (profile == "mercator" || profile == "global-mercator") {
+            addFactor(kMercatorSide / spanX, "TileMap/TileSets/@units-per-pixel: " + level +
+                                                 " is one tile of the Web Mercator square, not of " +
+                                                 numberText(spanX) + " metres");
+        }
+    }
+
+    void addFactor(double factor, const std::string& claim)
+    {
+        for (const SpanReading& span : m_spans) {
+            if (!span.imageSize && std::abs(span.factor - factor) <= kSameFactor * factor)
+                return;
+        }
+        SpanReading span;
+        span.factor = factor;
+        span.claim = claim;
+        m_spans.push_back(span);
+    }
+
+    // The tile size that the first tiles of the first few levels agree on.
+    bool imageSize(int& width, int& height, std::string& file) const
+    {
+        bool known = false;
+        for (std::size_t i = 0; i < m_survey.levels().size() && i < kHeaderLevels; ++i) {
+            const std::string& name = m_survey.levels()[i].sampleNames.front();
+            int w = 0;
+            int h = 0;
+            if (!TileImageSize::readFile(m_survey.root() + "/" + name, w, h))
+                return false;
+            if (known && (w != width || h != height))
+                return false;
+            if (!known)
+                file = name;
+            width = w;
+            height = h;
+            known = true;
+        }
+        return known;
+    }
+
+    std::size_t coarsestTileSet() const
+    {
+        std::size_t coarsest = 0;
+        for (std::size_t i = 1; i < m_document.tileSets.size(); ++i) {
+            if (m_document.tileSets[i].unitsPerPixel > m_document.tileSets[coarsest].unitsPerPixel)
+                coarsest = i;
+        }
+        return coarsest;
+    }
+
+    void numberings()
+    {
+        Numbering hrefs;
+        Numbering orders;
+        bool ordersDiffer = false;
+        bool ordersKnown = true;
+        for (const TmsTileMap::TileSet& set : m_document.tileSets) {
+            hrefs.numbers.push_back(hrefNumber(set.href));
+            orders.numbers.push_back(set.order);
+            ordersKnown = ordersKnown && set.order >= 0;
+            ordersDiffer = ordersDiffer || set.order != hrefs.numbers.back();
+        }
+        m_numberings.push_back(hrefs);
+        addShifts(hrefs, "href");
+        if (ordersKnown && ordersDiffer) {
+            orders.claim = "TileMap/TileSets/TileSet/@href: the level folders are the tile sets' order attributes";
+            m_numberings.push_back(orders);
+            addShifts(orders, "order");
+        }
+    }
+
+    // The shifts of `base` under which every folder number is a tile set's.
+    void addShifts(const Numbering& base, const char* attribute)
+    {
+        int least = -1;
+        int greatest = -1;
+        for (const int number : base.numbers) {
+            if (number < 0)
+                return;
+            least = least < 0 ? number : std::min(least, number);
+            greatest = std::max(greatest, number);
+        }
+        if (least < 0)
+            return;
+        const int firstFolder = m_survey.levels().front().number;
+        const int lastFolder = m_survey.levels().back().number;
+        std::vector<int> shifts;
+        for (int shift = lastFolder - greatest; shift <= firstFolder - least; ++shift) {
+            if (shift != 0)
+                shifts.push_back(shift);
+        }
+        std::stable_sort(shifts.begin(), shifts.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+        for (const int shift : shifts) {
+            Numbering numbering = base;
+            numbering.shift = shift;
+            numbering.claim = std::string("TileMap/TileSets/TileSet/@") + attribute + ": the tile set numbered " +
+                              std::to_string(least) + " is the folder " + std::to_string(least + shift) +
+                              " (levels numbered from " + (shift > 0 ? "+" : "") + std::to_string(shift) +
+                              " against the document)";
+            m_numberings.push_back(numbering);
+        }
+    }
+
+    TmsTileMap mapOf(const Reading& reading) const
+    {
+        TmsTileMap map = m_document;
+        map.tileSets.clear();
+        for (std::size_t i = 0; i < m_document.tileSets.size(); ++i) {
+            TmsTileMap::TileSet set = m_document.tileSets[i];
+            const int number = reading.numbering->numbers[i];
+            if (number >= 0) {
+                if (number + reading.numbering->shift < 0)
+                    continue;
+                set.href = std::to_string(number + reading.numbering->shift);
+            }
+            set.unitsPerPixel *= reading.span->factor;
+            map.tileSets.push_back(set);
+        }
+        if (reading.span->imageSize) {
+            map.tileWidth = reading.span->width;
+            map.tileHeight = reading.span->height;
+        }
+        return map;
+    }
+
+    bool tryReading(const Reading& reading, TmsInterpretation::Result& result, std::string& misfit) const
+    {
+        TmsTileMap map = mapOf(reading);
+        TmsImport::Grid grid;
+        try {
+            grid = TmsImport::grid(map, m_source);
+        } catch (const Error& error) {
+            misfit = error.what();
+            const std::string prefix = m_source + ": ";
+            if (misfit.compare(0, prefix.size(), prefix) == 0)
+                misfit.erase(0, prefix.size());
+            return false;
+        }
+        grid.rowsFromNorth = reading.rowsFromNorth;
+        std::vector<std::string> notes;
+        if (!cutLevels(grid, notes, misfit))
+            return false;
+        // A whole-grid box that the files fill is no claim to override.
+        const bool whole = grid.hasDataExtent && coversGrid(grid) && !coversGrid(grid, filesExtent(grid));
+        if (!whole && !fits(grid, misfit))
+            return false;
+        for (const std::string* claim : {&reading.span->claim, &reading.numbering->claim}) {
+            if (!claim->empty())
+                result.overrides.push_back(*claim + m_because);
+        }
+        if (reading.rowsFromNorth)
+            result.overrides.push_back(std::string("TileMap/Origin: the rows count from the north edge (") +
+                                       TmsImport::kPatternFromNorth + "), not from the south" + m_because);
+        if (whole) {
+            const TmsImport::Area files = filesExtent(grid);
+            result.overrides.push_back("TileMap/BoundingBox: " + areaText(grid.dataExtent) +
+                                       " is the whole grid; the data extent is the files', " + areaText(files));
+            grid.dataExtent = files;
+            if (!fits(grid, misfit))
+                return false;
+        }
+        result.overrides.insert(result.overrides.end(), notes.begin(), notes.end());
+        const std::string others = otherFilesText();
+        if (!others.empty())
+            result.overrides.push_back(m_root + ": not read as tiles: " + others);
+        result.map = std::move(map);
+        result.grid = std::move(grid);
+        return true;
+    }
+
+    // Set once the document's own reading is known not to fit.
+    void because(const std::string& misfit) { m_because = " (under the document's reading " + misfit + ")"; }
+
+    // The grid's levels from the first to the last that has a folder of
+    // tiles; false when a folder is no level of the grid.
+    bool cutLevels(TmsImport::Grid& grid, std::vector<std::string>& notes, std::string& misfit) const
+    {
+        const int first = m_survey.levels().front().number;
+        const int last = m_survey.levels().back().number;
+        const int gridFirst = grid.levels.front().level;
+        const int gridLast = grid.levels.back().level;
+        if (first < gridFirst || last > gridLast) {
+            misfit = "the folder " + std::to_string(first < gridFirst ? first : last) +
+                     " is no level of the tile sets (" + std::to_string(gridFirst) + " to " +
+                     std::to_string(gridLast) + ")";
+            return false;
+        }
+        if (first == gridFirst && last == gridLast)
+            return true;
+        std::vector<TmsImport::Level> kept;
+        for (const TmsImport::Level& level : grid.levels) {
+            if (level.level >= first && level.level <= last)
+                kept.push_back(level);
+        }
+        notes.push_back("TileMap/TileSets: levels " + std::to_string(gridFirst) + " to " + std::to_string(gridLast) +
+                        " are described, the folders of tiles under " + m_root + " are " + std::to_string(first) +
+                        " to " + std::to_string(last) + "; the record has those");
+        grid.levels = std::move(kept);
+        return true;
+    }
+
+    const TmsImport::Level* levelOf(const TmsImport::Grid& grid, int number) const
+    {
+        for (const TmsImport::Level& level : grid.levels) {
+            if (level.level == number)
+                return &level;
+        }
+        return nullptr;
+    }
+
+    // Whether the data extent holds the whole grid, up to the poles in
+    // degrees (a grid of one 360-degree tile reaches beyond them).
+    static bool coversGrid(const TmsImport::Grid& grid) { return coversGrid(grid, grid.dataExtent); }
+    static bool coversGrid(const TmsImport::Grid& grid, const TmsImport::Area& d)
+    {
+        const TmsImport::Area& c = grid.coverage;
+        const double top = grid.coordSys == "EPSG:4326" ? std::min(c.originY + c.extentY, 90.0) : c.originY + c.extentY;
+        const double tolerance = 1e-6 * std::max(c.extentX, c.extentY);
+        return d.originX <= c.originX + tolerance && d.originY <= c.originY + tolerance &&
+               d.originX + d.extentX >= c.originX + c.extentX - tolerance && d.originY + d.extentY >= top - tolerance;
+    }
+
+    // The south row of `row` as the grid counts it.
+    static int southRow(const TmsImport::Grid& grid, const TmsImport::Level& level, int row)
+    {
+        return grid.rowsFromNorth ? level.rows - 1 - row : row;
+    }
+
+    static bool meets(double origin, double span, int index, double low, double high)
+    {
+        const double start = origin + span * index;
+        return std::min(start + span, high) - std::max(start, low) > kMeetTolerance * span;
+    }
+
+    // Whether every tile of the survey lies inside the grid and meets its
+    // data extent; else `misfit` says where the first that does not lies.
+    bool fits(const TmsImport::Grid& grid, std::string& misfit) const
+    {
+        for (const TmsFileSurvey::Level& files : m_survey.levels()) {
+            const TmsImport::Level* level = levelOf(grid, files.number);
+            const std::string where = "level " + std::to_string(files.number) + " (" + std::to_string(files.tiles) +
+                                      " files, columns " + std::to_string(files.minColumn) + " to " +
+                                      std::to_string(files.maxColumn) + ", rows " + std::to_string(files.minRow) +
+                                      " to " + std::to_string(files.maxRow) + ")";
+            if (!level) {
+                misfit = where + " is no level of the tile sets";
+                return false;
+            }
+            if (files.maxColumn >= level->columns || files.maxRow >= level->rows) {
+                misfit = where + " lies outside the grid of " + std::to_string(level->columns) + " x " +
+                         std::to_string(level->rows) + " tiles";
+                return false;
+            }
+            if (!grid.hasDataExtent)
+                continue;
+            const double spanX = grid.coverage.extentX / level->columns;
+            const double spanY = grid.coverage.extentY / level->rows;
+            const TmsImport::Area& d = grid.dataExtent;
+            const int south = std::min(southRow(grid, *level, files.minRow), southRow(grid, *level, files.maxRow));
+            const int north = std::max(southRow(grid, *level, files.minRow), southRow(grid, *level, files.maxRow));
+            const bool inside =
+                meets(grid.coverage.originX, spanX, files.minColumn, d.originX, d.originX + d.extentX) &&
+                meets(grid.coverage.originX, spanX, files.maxColumn, d.originX, d.originX + d.extentX) &&
+                meets(grid.coverage.originY, spanY, south, d.originY, d.originY + d.extentY) &&
+                meets(grid.coverage.originY, spanY, north, d.originY, d.originY + d.extentY);
+            if (!inside) {
+                misfit = where + " has tiles outside the data extent " + areaText(d);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The area of the tiles of the finest level that has files.
+    static TmsImport::Area areaOf(const TmsImport::Grid& grid, const TmsImport::Level& level,
+                                  const TmsFileSurvey::Level& files)
+    {
+        const double spanX = grid.coverage.extentX / level.columns;
+        const double spanY = grid.coverage.extentY / level.rows;
+        const int south = std::min(southRow(grid, level, files.minRow), southRow(grid, level, files.maxRow));
+        const int north = std::max(southRow(grid, level, files.minRow), southRow(grid, level, files.maxRow));
+        TmsImport::Area area;
+        area.originX = grid.coverage.originX + spanX * files.minColumn;
+        area.originY = grid.coverage.originY + spanY * south;
+        area.extentX = spanX * (files.maxColumn - files.minColumn + 1);
+        area.extentY = spanY * (north - south + 1);
+        return area;
+    }
+
+    TmsImport::Area filesExtent(const TmsImport::Grid& grid) const
+    {
+        const TmsFileSurvey::Level& finest = m_survey.levels().back();
+        return areaOf(grid, *levelOf(grid, finest.number), finest);
+    }
+
+    const TmsTileMap& m_document;
+    const TmsFileSurvey& m_survey;
+    std::string m_root;
+    std::string m_source;
+    std::vector<SpanReading> m_spans;
+    std::vector<Numbering> m_numberings;
+    std::string m_because;
+};
+
+}  // namespace
+
+TmsInterpretation::Result TmsInterpretation::choose(const TmsTileMap& document, const TmsFileSurvey& survey,
+                                                    const std::string& root, const std::string& source)
+{
+    return Chooser(document, survey, root, source).choose();
+}
+
+}  // namespace tiles
