@@ -5,6 +5,7 @@
 #include "check/GeodeticArea.h"
 #include "check/LevelRange.h"
 #include "check/PyramidAnalysis.h"
+#include "check/StrayHints.h"
 #include "check/TileChecker.h"
 #include "diagnostics/PatternDiagnostics.h"
 #include "io/Console.h"
@@ -84,6 +85,9 @@ std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
 
 TileList::Form listForm(const CheckCommand::Options& options)
 {
+    if ((options.list & TileList::kStrays) && options.method == CheckMethod::kStat)
+        throw Error("--list strays needs the directory listings of --method list; --method stat reads no "
+                    "directory and finds no strays");
     if (options.json && (options.listPaths || options.listNul))
         throw Error("--list --json writes JSON records; --paths and -0 are for the lines of text");
     if (options.json)
@@ -159,10 +163,18 @@ int CheckCommand::run(const TileSession& session, const Options& options, std::o
     checkOptions.method = options.method;
     checkOptions.jobs = options.jobs;
     checkOptions.progress = [&progress](TileCount done) { progress.update(static_cast<long long>(done)); };
+    checkOptions.strayKinds =
+        options.allStrays ? TileChecker::Options::StrayKinds::kAll : TileChecker::Options::StrayKinds::kFileFormat;
+    checkOptions.keepAllStrays = (options.list & TileList::kStrays) != 0;
+    report.straysOfAnyName = options.allStrays;
     TileChecker::run(datasets, report, checkOptions);
     progress.finish();
-    for (std::size_t i = 0; i < datasets.size(); ++i)
+    for (std::size_t i = 0; i < datasets.size(); ++i) {
         PyramidAnalysis::run(*datasets[i], report.datasets[i]);
+        // The reports tell why a level finds nothing; a list does not.
+        if (!options.list)
+            report.datasets[i].hint = StrayHints::of(*datasets[i], report.datasets[i], options.allStrays);
+    }
 
     if (options.list)
         TileList::write(out, report, datasets, options.list, form);

@@ -160,12 +160,19 @@ int runChecked(int argc, char** argv)
     CLI::Option* list = CommandLineValues::addChoiceSet(
         *check, "--list", tiles::TileList::kindWords(), arguments.check.list,
         "print these tiles instead of the report, one a line: LEVEL COL ROW PATH (any of the words, comma-separated "
-        "or --list again)");
+        "or --list again; a stray, which is no tile: LEVEL - - PATH)");
     check->add_flag("--paths", arguments.check.listPaths, "with --list: the path alone")->needs(list);
     check
         ->add_flag("-0,--null", arguments.check.listNul,
                    "with --list: the paths alone, each ended by a NUL byte (for xargs -0)")
         ->needs(list);
+    // Strays: which names count, and their list.
+    CommandLineValues::addChoice(*check, "--strays",
+                                 std::vector<std::pair<std::string, bool>>{{"format", false}, {"all", true}},
+                                 arguments.check.allStrays,
+                                 "which files in the directories read count as strays (files no tile names): "
+                                 "format (the default): those of the record's file format, in any letter case; "
+                                 "all: every file");
     CLI::Option* svg = check
                            ->add_option_function<std::string>(
                                "--svg", [&arguments](const std::string& path) { arguments.check.svgPath = path; },

@@ -10,6 +10,17 @@ TileCount addTiles(TileCount a, TileCount b)
     return a > largest - b ? largest : a + b;
 }
 
+const char* straysNotCountedReason(const LevelCheck& level, CheckMethod asked)
+{
+    if (level.straysCounted)
+        return nullptr;
+    if (asked == CheckMethod::kStat)
+        return "--method stat answers by status queries and reads no directory";
+    if (level.method == CheckMethod::kStat)
+        return "one directory per tile: status queries answered, no directory was read";
+    return "no directory of the level was read";
+}
+
 // The sum of one count over a list of parts.
 template <class Parts>
 TileCount sumOf(const Parts& parts, TileCount (Parts::value_type::*count)() const)
@@ -55,6 +66,20 @@ TileCount DatasetCheck::numOrphans() const
     return sumOf(levels, &LevelCheck::numOrphans);
 }
 
+TileCount DatasetCheck::numStrays() const
+{
+    return sumOf(levels, &LevelCheck::numStrays);
+}
+
+bool DatasetCheck::anyStraysCounted() const
+{
+    for (const LevelCheck& level : levels) {
+        if (level.straysCounted)
+            return true;
+    }
+    return false;
+}
+
 TileCount CheckReport::numTiles() const
 {
     return sumOf(datasets, &DatasetCheck::numTiles);
@@ -88,6 +113,20 @@ TileCount CheckReport::numHoles() const
 TileCount CheckReport::numOrphans() const
 {
     return sumOf(datasets, &DatasetCheck::numOrphans);
+}
+
+TileCount CheckReport::numStrays() const
+{
+    return sumOf(datasets, &DatasetCheck::numStrays);
+}
+
+bool CheckReport::anyStraysCounted() const
+{
+    for (const DatasetCheck& dataset : datasets) {
+        if (dataset.anyStraysCounted())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace tiles

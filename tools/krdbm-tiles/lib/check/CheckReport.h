@@ -3,10 +3,13 @@
 
 #include "check/CheckMethod.h"
 #include "check/DataArea.h"
+#include "check/StrayHint.h"
 #include "check/TileBitset.h"
 #include "check/TileRange.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,14 @@ using TileCount = std::uint64_t;
 
 // `a` + `b`, or the largest TileCount when the sum does not fit.
 TileCount addTiles(TileCount a, TileCount b);
+
+// A file in a directory the check read for a level that no tile of the
+// level names: `path` as listed, `path.substr(nameOffset)` its name under
+// the candidate directory it was found in (what getTileAddress reads).
+struct StrayFile {
+    std::string path;
+    std::size_t nameOffset = 0;
+};
 
 // What a check found for one level. Each tile is found, not accessible
 // (the status query or the directory listing was refused for lack of
@@ -47,6 +58,13 @@ struct LevelCheck {
     // parent is missing (PyramidAnalysis); each empty while none is.
     TileBitset holes;
     TileBitset orphans;
+    // Whether the strays were counted: false where status queries answered
+    // (--method stat, or one directory per tile), which read no directory.
+    bool straysCounted = false;
+    TileCount numStrayFiles = 0;
+    // The first strays found (TileChecker::kStraysKept, or all of them
+    // when the check keeps all), in the order the listings gave them.
+    std::vector<StrayFile> strays;
 
     TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
     TileCount numFound() const { return found.count(); }
@@ -56,6 +74,7 @@ struct LevelCheck {
     TileCount numMissing() const { return numChecked() - numFound() - numNotAccessible(); }
     TileCount numHoles() const { return holes.count(); }
     TileCount numOrphans() const { return orphans.count(); }
+    TileCount numStrays() const { return numStrayFiles; }
     bool isFound(int column, int row) const { return found.test(index(column, row)); }
     bool isNotAccessible(int column, int row) const
     {
@@ -75,6 +94,10 @@ struct LevelCheck {
     }
 };
 
+// Why the level's strays were not counted, in words; null when they were.
+// `asked` is the check's method.
+const char* straysNotCountedReason(const LevelCheck& level, CheckMethod asked);
+
 struct DatasetCheck {
     std::string name;
     std::string title;
@@ -84,6 +107,9 @@ struct DatasetCheck {
     // checked.
     DataArea dataArea;
     std::string dataAreaSource;
+    // Set where some level found nothing, or fewer tiles than strays
+    // (StrayHints).
+    std::optional<StrayHint> hint;
 
     TileCount numTiles() const;
     TileCount numFound() const;
@@ -92,6 +118,9 @@ struct DatasetCheck {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
+    // The strays of the levels that counted them.
+    TileCount numStrays() const;
+    bool anyStraysCounted() const;
 };
 
 // The result of `check` over the chosen datasets and levels.
@@ -101,6 +130,9 @@ struct CheckReport {
     // The method asked for; each level names the one it used.
     CheckMethod method = CheckMethod::kList;
     std::vector<DatasetCheck> datasets;
+    // Whether any name counted as a stray, or only names of the record's
+    // file format (check --strays).
+    bool straysOfAnyName = false;
 
     TileCount numTiles() const;
     TileCount numFound() const;
@@ -109,6 +141,8 @@ struct CheckReport {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
+    TileCount numStrays() const;
+    bool anyStraysCounted() const;
     // Every tile found where data is expected.
     bool complete() const { return numMissing() == 0 && numNotAccessible() == 0; }
 };

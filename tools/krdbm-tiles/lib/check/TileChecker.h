@@ -30,12 +30,20 @@ class HostGridDataset;
 // at once, however many datasets there are.
 class TileChecker {
 public:
+    // The strays' paths kept per level, unless all are.
+    static const std::size_t kStraysKept = 256;
+
     struct Options {
         CheckMethod method = CheckMethod::kList;
         int jobs = 1;
         // Called with the tiles checked so far: from the checking threads,
         // one call at a time, at most ten times a second. May be empty.
         std::function<void(TileCount done)> progress;
+        // Which names in the directories read count as strays: those with
+        // the record's file format, or any.
+        enum class StrayKinds { kFileFormat, kAll } strayKinds = StrayKinds::kFileFormat;
+        // Keep every stray's path, not only the first kStraysKept.
+        bool keepAllStrays = false;
     };
 
     // `datasets[i]` is checked into `report.datasets[i]`, whose levels name
