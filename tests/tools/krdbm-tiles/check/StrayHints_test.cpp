@@ -143,7 +143,7 @@ TEST(StrayHints, OnlyLevelsThatFindLessThanTheyHoldGetAHint)
     EXPECT_FALSE(StrayHints::of(dataset, check, false));
     // Level 1 finds one tile and holds two strays: the kept strays are
     // the sample.
-    check.levels[1].numStrayFiles = 2;
+    check.levels[1].numStrays = 2;
     check.levels[1].strays = {{pyramid.folder.path() + "/L01/R0_C4.dds", pyramid.folder.path().size() + 1},
                               {pyramid.folder.path() + "/L01/R2_C0.dds", pyramid.folder.path().size() + 1}};
     const auto hint = StrayHints::of(dataset, check, false);

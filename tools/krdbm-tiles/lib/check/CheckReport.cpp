@@ -1,5 +1,6 @@
 #include "check/CheckReport.h"
 
+#include <functional>
 #include <limits>
 
 namespace tiles {
@@ -21,13 +22,14 @@ const char* straysNotCountedReason(const LevelCheck& level, CheckMethod asked)
     return "no directory of the level was read";
 }
 
-// The sum of one count over a list of parts.
-template <class Parts>
-TileCount sumOf(const Parts& parts, TileCount (Parts::value_type::*count)() const)
+// The sum of one count over a list of parts: `count` is a member function
+// or a member of the parts.
+template <class Parts, class Count>
+TileCount sumOf(const Parts& parts, Count count)
 {
     TileCount total = 0;
     for (const auto& part : parts)
-        total = addTiles(total, (part.*count)());
+        total = addTiles(total, std::invoke(count, part));
     return total;
 }
 

@@ -23,14 +23,6 @@ using TileCount = std::uint64_t;
 // `a` + `b`, or the largest TileCount when the sum does not fit.
 TileCount addTiles(TileCount a, TileCount b);
 
-// A file in a directory the check read for a level that no tile of the
-// level names: `path` as listed, `path.substr(nameOffset)` its name under
-// the candidate directory it was found in (what getTileAddress reads).
-struct StrayFile {
-    std::string path;
-    std::size_t nameOffset = 0;
-};
-
 // What a check found for one level. Each tile is found, not accessible
 // (the status query or the directory listing was refused for lack of
 // permission) or missing; index row * columns + column.
@@ -58,12 +50,23 @@ struct LevelCheck {
     // parent is missing (PyramidAnalysis); each empty while none is.
     TileBitset holes;
     TileBitset orphans;
-    // Whether the strays were counted: false where status queries answered
-    // (--method stat, or one directory per tile), which read no directory.
+
+    // A file the list method found in a directory the level's pattern
+    // reaches that no tile of the record names. `path` is as listed (the
+    // candidate directory and the name); path.substr(nameOffset) is the name
+    // as the pattern would build it.
+    struct StrayFile {
+        std::string path;
+        std::size_t nameOffset = 0;
+    };
+    // Whether strays were counted: false where the level's tiles were
+    // answered by status queries or by names built per tile.
     bool straysCounted = false;
-    TileCount numStrayFiles = 0;
-    // The first strays found (TileChecker::kStraysKept, or all of them
-    // when the check keeps all), in the order the listings gave them.
+    // The strays counted (a field, not a method: DatasetCheck::numStrays
+    // and CheckReport::numStrays sum it).
+    TileCount numStrays = 0;
+    // The first TileChecker::kStraysKept strays in listing order, or all
+    // of them with TileChecker::Options::keepAllStrays.
     std::vector<StrayFile> strays;
 
     TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
@@ -74,7 +77,6 @@ struct LevelCheck {
     TileCount numMissing() const { return numChecked() - numFound() - numNotAccessible(); }
     TileCount numHoles() const { return holes.count(); }
     TileCount numOrphans() const { return orphans.count(); }
-    TileCount numStrays() const { return numStrayFiles; }
     bool isFound(int column, int row) const { return found.test(index(column, row)); }
     bool isNotAccessible(int column, int row) const
     {
@@ -118,8 +120,8 @@ struct DatasetCheck {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
-    // The strays of the levels that counted them.
     TileCount numStrays() const;
+    // Whether any level counted its strays (numStrays sums those).
     bool anyStraysCounted() const;
 };
 

@@ -278,7 +278,7 @@ std::vector<int> disagreeingLevels(const DatasetCheck& check)
     std::vector<int> levels;
     for (const LevelCheck& level : check.levels) {
         const bool nothing = level.numFound() == 0 && level.numMissing() > 0;
-        const bool fewer = level.straysCounted && level.numFound() < level.numStrays();
+        const bool fewer = level.straysCounted && level.numFound() < level.numStrays;
         if (nothing || fewer)
             levels.push_back(level.level);
     }
@@ -288,17 +288,17 @@ std::vector<int> disagreeingLevels(const DatasetCheck& check)
 // At most kSampled strays of `levels`, spread over those kept.
 std::vector<std::string> keptSample(const DatasetCheck& check, const std::vector<int>& levels)
 {
-    std::vector<const StrayFile*> kept;
+    std::vector<const LevelCheck::StrayFile*> kept;
     for (const LevelCheck& level : check.levels) {
         if (std::find(levels.begin(), levels.end(), level.level) == levels.end())
             continue;
-        for (const StrayFile& stray : level.strays)
+        for (const LevelCheck::StrayFile& stray : level.strays)
             kept.push_back(&stray);
     }
     std::vector<std::string> names;
     const std::size_t count = std::min<std::size_t>(kept.size(), StrayHints::kSampled);
     for (std::size_t i = 0; i < count; ++i) {
-        const StrayFile& stray = *kept[i * kept.size() / count];
+        const LevelCheck::StrayFile& stray = *kept[i * kept.size() / count];
         names.push_back(stray.path.substr(std::min(stray.nameOffset, stray.path.size())));
     }
     return names;

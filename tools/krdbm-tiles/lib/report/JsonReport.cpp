@@ -48,19 +48,18 @@ void writeCounts(JsonWriter& json, const Part& part)
 }
 
 // The strays of a part, null where none of its levels counted them.
-template <class Part>
-void writeStrayCount(JsonWriter& json, const Part& part, bool counted)
+void writeStrayCount(JsonWriter& json, TileCount strays, bool counted)
 {
     json.key("strays");
     if (counted)
-        json.value(part.numStrays());
+        json.value(strays);
     else
         json.null();
 }
 
 void writeStrays(JsonWriter& json, const LevelCheck& level, CheckMethod asked)
 {
-    writeStrayCount(json, level, level.straysCounted);
+    writeStrayCount(json, level.numStrays, level.straysCounted);
     json.key("strayPaths");
     json.beginArray();
     for (std::size_t i = 0; i < level.strays.size() && i < TableReport::kMaxStraysListed; ++i)
@@ -161,7 +160,7 @@ void writeDataset(JsonWriter& json, const DatasetCheck& dataset, CheckMethod ask
     json.member("title", dataset.title);
     writeDataExtent(json, dataset);
     writeCounts(json, dataset);
-    writeStrayCount(json, dataset, dataset.anyStraysCounted());
+    writeStrayCount(json, dataset.numStrays(), dataset.anyStraysCounted());
     writeHint(json, dataset);
     json.key("levels");
     json.beginArray();
@@ -182,7 +181,7 @@ void JsonReport::write(std::ostream& out, const CheckReport& report)
     json.member("method", methodName(report.method));
     json.member("complete", report.complete());
     writeCounts(json, report);
-    writeStrayCount(json, report, report.anyStraysCounted());
+    writeStrayCount(json, report.numStrays(), report.anyStraysCounted());
     json.member("strayKinds", report.straysOfAnyName ? "all" : "fileFormat");
     json.key("datasets");
     json.beginArray();

@@ -66,14 +66,14 @@ void writeStrays(std::ostream& out, const DatasetCheck& dataset)
         return;
     out << "  strays (files no tile names):\n";
     for (const LevelCheck& level : dataset.levels) {
-        if (level.numStrays() == 0)
+        if (level.numStrays == 0)
             continue;
         out << "    level " << level.level << ':';
         const std::size_t shown = std::min<std::size_t>(level.strays.size(), TableReport::kMaxStraysListed);
         for (std::size_t i = 0; i < shown; ++i)
             out << (i == 0 ? " " : ", ") << zuPrintable::text(level.strays[i].path);
-        if (level.numStrays() > shown)
-            out << (shown == 0 ? " " : " and ") << (level.numStrays() - shown) << " more";
+        if (level.numStrays > shown)
+            out << (shown == 0 ? " " : " and ") << (level.numStrays - shown) << " more";
         out << '\n';
     }
 }
@@ -144,7 +144,7 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
         addRow({std::to_string(level.level), level.name, std::to_string(level.columns), std::to_string(level.rows),
                 std::to_string(level.numTiles())},
                level.numOutside(), level.numFound(), level.numMissing(), level.numNotAccessible(), level.numHoles(),
-               level.numOrphans(), level.straysCounted ? std::to_string(level.numStrays()) : "?",
+               level.numOrphans(), level.straysCounted ? std::to_string(level.numStrays) : "?",
                level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames));
     addRow({"total", "", "", "", std::to_string(dataset.numTiles())}, dataset.numOutside(), dataset.numFound(),
            dataset.numMissing(), dataset.numNotAccessible(), dataset.numHoles(), dataset.numOrphans(),

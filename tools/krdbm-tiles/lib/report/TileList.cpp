@@ -145,7 +145,7 @@ void TileList::write(std::ostream& out, const CheckReport& report, const std::ve
                 }
             }
             if (kinds & kStrays) {
-                for (const StrayFile& stray : level.strays)
+                for (const LevelCheck::StrayFile& stray : level.strays)
                     writeEntry(out, json, form, dataset.name, level.level, nullptr, nullptr, "stray", stray.path);
             }
         }
