@@ -99,11 +99,16 @@ endfunction()
 
 # A report without the method it names, which is all that may differ
 # between the methods: the "method" line and the levels the list method
-# left to status queries in the text, the "method" members in JSON.
+# left to status queries in the text, the "method" members in JSON; and the
+# strays, which only the list method counts (the trees hold none where the
+# table would show them).
 function(without_method var text)
   string(REGEX REPLACE "\nmethod       (list|stat)\n" "\n" text "${text}")
   string(REGEX REPLACE "\n  levels? [-0-9, ]+ checked by stat: one directory per tile\n" "\n" text "${text}")
+  string(REGEX REPLACE "\n  strays not counted: [^\n]*\n" "\n" text "${text}")
   string(REGEX REPLACE "\"method\": \"(list|stat)\"" "\"method\": \"\"" text "${text}")
+  string(REGEX REPLACE "\"strays\": (null|0)" "\"strays\": 0" text "${text}")
+  string(REGEX REPLACE "\"straysNotCounted\": (null|\"[^\"]*\")" "\"straysNotCounted\": null" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 

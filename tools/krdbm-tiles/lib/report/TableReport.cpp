@@ -109,9 +109,9 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
     columns.push_back({"missing", true});
     if (refused)
         columns.push_back({"not accessible", true});
-    // The strays where the directories read counted them ("?" for a level
-    // answered by status queries).
-    const bool strays = dataset.anyStraysCounted();
+    // The "strays" column only where some level has any ("?" for a level
+    // answered by status queries, which counted none).
+    const bool strays = dataset.numStrays() != 0;
     for (const char* heading : {"holes", "orphans", "strays", "shared"}) {
         if (strays || std::string(heading) != "strays")
             columns.push_back({heading, true});
@@ -121,7 +121,7 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
     const std::string statLevels = otherMethodLevels(dataset, asked);
     if (!statLevels.empty())
         out << "  " << statLevels << " checked by stat: one directory per tile\n";
-    if (!strays && !dataset.levels.empty())
+    if (!dataset.anyStraysCounted() && !dataset.levels.empty())
         out << "  strays not counted: " << straysNotCountedReason(dataset.levels.front(), asked) << '\n';
     TextTable table(columns);
     auto addRow = [&](std::vector<std::string> cells, TileCount outside, TileCount found, TileCount missing,
