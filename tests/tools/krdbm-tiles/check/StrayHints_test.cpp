@@ -176,6 +176,18 @@ TEST(StrayHints, WithoutStraysTheDatasetFolderIsSampled)
     EXPECT_EQ(4, StrayHints::of(dataset, check, true)->sampled);
 }
 
+// A level not built yet: no file disagrees with the record, no hint.
+TEST(StrayHints, NoFileToReadBackIsNoHint)
+{
+    Pyramid pyramid("$(LEVELNAME)/R$(ROW)_C$(COL).dds", {{2, 1}, {4, 2}});
+    pyramid.folder.makeFile("L00/R0_C0.dds");
+    HostGridDataset dataset(pyramid.records.grid());
+    DatasetCheck check;
+    pyramid.plan(dataset, check);
+    check.levels[0].found.set(0);
+    EXPECT_FALSE(StrayHints::of(dataset, check, true));
+}
+
 TEST(StrayHints, TheHintSaysWhenNothingCouldBeTested)
 {
     StrayHint hint;
@@ -187,6 +199,10 @@ TEST(StrayHints, TheHintSaysWhenNothingCouldBeTested)
     EXPECT_EQ("hint: the record and the files disagree at levels 0-2, 4: no change tried (the file format's letter "
               "case, the padding of level names or numbers, the row direction, the first level, the base "
               "resolution) makes most of 3 sampled strays tiles",
+              StrayHints::text(hint));
+    hint.readBack = false;
+    EXPECT_EQ("hint: the record and the files disagree at levels 0-2, 4: the pattern's names cannot be read back "
+              "(coordinate tokens), so no change of the record could be tested",
               StrayHints::text(hint));
 }
 

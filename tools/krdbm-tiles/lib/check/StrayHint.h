@@ -22,6 +22,9 @@ struct StrayHint {
     // tiles under the change that fits.
     int sampled = 0;
     int fitting = 0;
+    // False where the pattern's names cannot be read back at all
+    // (isFilenamePatternInvertible), so that no change was tested.
+    bool readBack = true;
 };
 
 }  // namespace tiles

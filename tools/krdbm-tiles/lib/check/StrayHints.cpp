@@ -398,10 +398,15 @@ std::optional<StrayHint> StrayHints::of(const HostGridDataset& dataset, const Da
         if (level.level == levels.front())
             names = walkedSample(copy, check, level, anyName);
     }
+    // No file to read back: nothing says that the record is wrong (a
+    // level not built yet looks the same).
+    if (names.empty())
+        return std::nullopt;
     if (!copy.isFilenamePatternInvertible()) {
         StrayHint hint;
         hint.levels = std::move(levels);
         hint.sampled = static_cast<int>(names.size());
+        hint.readBack = false;
         return hint;
     }
     return explain(dataset, check, names, std::move(levels));
@@ -412,6 +417,9 @@ std::string StrayHints::text(const StrayHint& hint)
     const std::string where = "hint: the record and the files disagree at " + LevelRange::listText(hint.levels);
     if (hint.sampled == 0)
         return where + " (nothing found), and no stray file is there to tell why";
+    if (!hint.readBack)
+        return where + ": the pattern's names cannot be read back (coordinate tokens), so no change of the record "
+                       "could be tested";
     const std::string sample = std::to_string(hint.sampled) + " sampled stray" + (hint.sampled == 1 ? "" : "s");
     if (hint.cause.empty())
         return where + ": no change tried (the file format's letter case, the padding of level names or numbers, "

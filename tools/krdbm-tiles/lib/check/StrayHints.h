@@ -34,7 +34,8 @@ public:
     static const int kWalked = 4096;
 
     // The hint for a checked dataset, or none when every level found at
-    // least as many tiles as strays (or had nothing to find). `anyName`:
+    // least as many tiles as strays (or had nothing to find), or when no
+    // stray is there to read back (a level not built yet). `anyName`:
     // every file counts as a stray, not only those of the level's file
     // format (check --strays all).
     static std::optional<StrayHint> of(const HostGridDataset& dataset, const DatasetCheck& check, bool anyName);

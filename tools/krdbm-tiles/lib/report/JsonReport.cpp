@@ -98,6 +98,7 @@ void writeHint(JsonWriter& json, const DatasetCheck& dataset)
         json.value(hint.change);
     json.member("sampled", hint.sampled);
     json.member("fitting", hint.fitting);
+    json.member("readBack", hint.readBack);
     json.member("text", StrayHints::text(hint));
     json.endObject();
 }
