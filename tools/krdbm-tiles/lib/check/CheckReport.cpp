@@ -1,5 +1,6 @@
 #include "check/CheckReport.h"
 
+#include <functional>
 #include <limits>
 
 namespace tiles {
@@ -10,13 +11,14 @@ TileCount addTiles(TileCount a, TileCount b)
     return a > largest - b ? largest : a + b;
 }
 
-// The sum of one count over a list of parts.
-template <class Parts>
-TileCount sumOf(const Parts& parts, TileCount (Parts::value_type::*count)() const)
+// The sum of one count over a list of parts: `count` is a member function
+// or a member of the parts.
+template <class Parts, class Count>
+TileCount sumOf(const Parts& parts, Count count)
 {
     TileCount total = 0;
     for (const auto& part : parts)
-        total = addTiles(total, (part.*count)());
+        total = addTiles(total, std::invoke(count, part));
     return total;
 }
 
@@ -88,6 +90,16 @@ TileCount CheckReport::numHoles() const
 TileCount CheckReport::numOrphans() const
 {
     return sumOf(datasets, &DatasetCheck::numOrphans);
+}
+
+TileCount DatasetCheck::numStrays() const
+{
+    return sumOf(levels, &LevelCheck::numStrays);
+}
+
+TileCount CheckReport::numStrays() const
+{
+    return sumOf(datasets, &DatasetCheck::numStrays);
 }
 
 }  // namespace tiles

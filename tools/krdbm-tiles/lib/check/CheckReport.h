@@ -6,6 +6,7 @@
 #include "check/TileBitset.h"
 #include "check/TileRange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,24 @@ struct LevelCheck {
     // parent is missing (PyramidAnalysis); each empty while none is.
     TileBitset holes;
     TileBitset orphans;
+
+    // A file the list method found in a directory the level's pattern
+    // reaches that no tile of the record names. `path` is as listed (the
+    // candidate directory and the name); path.substr(nameOffset) is the name
+    // as the pattern would build it.
+    struct StrayFile {
+        std::string path;
+        std::size_t nameOffset = 0;
+    };
+    // Whether strays were counted: false where the level's tiles were
+    // answered by status queries or by names built per tile.
+    bool straysCounted = false;
+    // The strays counted (a field, not a method: DatasetCheck::numStrays
+    // and CheckReport::numStrays sum it).
+    TileCount numStrays = 0;
+    // The first TileChecker::kStraysKept strays in listing order, or all
+    // of them with TileChecker::Options::keepAllStrays.
+    std::vector<StrayFile> strays;
 
     TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
     TileCount numFound() const { return found.count(); }
@@ -92,6 +111,7 @@ struct DatasetCheck {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
+    TileCount numStrays() const;
 };
 
 // The result of `check` over the chosen datasets and levels.
@@ -109,6 +129,7 @@ struct CheckReport {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
+    TileCount numStrays() const;
     // Every tile found where data is expected.
     bool complete() const { return numMissing() == 0 && numNotAccessible() == 0; }
 };
