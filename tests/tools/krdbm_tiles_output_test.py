@@ -1149,6 +1149,10 @@ class Progress(unittest.TestCase):
     """The progress line: shown on a terminal, with tiles per second and
     the time left, cleared at the end and on an interrupt."""
 
+    # The status query of every tile: a check whose time follows the grid,
+    # where the list method reads the few directories once.
+    method = ["--method", "stat"]
+
     def record(self, columns=4096, rows=4096):
         # Each tile looked for in four directories: a check that takes
         # longer than the half second before the line is drawn.
@@ -1171,7 +1175,7 @@ class Progress(unittest.TestCase):
             elapsed = None
             for _ in range(2):
                 started = time.monotonic()
-                result = run("check", record, "--jobs", "1", "--no-progress")
+                result = run("check", record, "--jobs", "1", "--no-progress", *self.method)
                 self.assertEqual(result.code, 1, result)
                 took = max(time.monotonic() - started, 0.001)
                 elapsed = took if elapsed is None else min(elapsed, took)
@@ -1182,14 +1186,15 @@ class Progress(unittest.TestCase):
     @posix_only
     def test_shown_and_cleared(self):
         record, tiles = self.sized_for(1.0)
-        code, screen = run_on_terminal(["check", record, "--jobs", "1"])
+        code, screen = run_on_terminal(["check", record, "--jobs", "1"] + self.method)
         self.assertEqual(code, 1, screen[-300:])
         self.assertRegex(screen, r"\r\[[#-]{20}\] +\d+%% \d+/%d tiles, [\d.]+[kM]? tiles/s, \d+:\d\d left" % tiles)
         self.assert_cleared(screen)
 
     @posix_only
     def test_cleared_on_interrupt(self):
-        code, screen = run_on_terminal(["check", self.record(), "--jobs", "1"], seconds_before_interrupt=0.2)
+        code, screen = run_on_terminal(["check", self.record(), "--jobs", "1"] + self.method,
+                                       seconds_before_interrupt=0.2)
         self.assertEqual(code, -signal.SIGINT, screen[-300:])
         self.assert_cleared(screen)
 

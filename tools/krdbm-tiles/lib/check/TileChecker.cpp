@@ -2,6 +2,7 @@
 #include "check/DirectoryListing.h"
 #include "check/LevelLayout.h"
 #include "check/ListingCache.h"
+#include "check/NameReadBack.h"
 #include "check/SharedDirectorySplit.h"
 #include "check/TileRange.h"
 #include "check/TileStatus.h"
@@ -9,6 +10,7 @@
 #include "krdbmlimits.h"
 #include "session/HostGridDataset.h"
 #include "TilesError.h"
+#include "zuNotify.h"
 
 #include <algorithm>
 #include <atomic>
@@ -437,6 +439,33 @@ private:
     std::vector<char> m_batchPaths = std::vector<char>(kBatch * kPathCapacity);
 };
 
+// The list method's names read back for the levels of `check` that allow
+// it, saying with -v which way the dataset takes.
+void readDataset(HostGridDataset& dataset, DatasetCheck& check, const TileChecker::Options& options,
+                 std::vector<bool>& readBack)
+{
+    const std::string why = NameReadBack::whyNot(dataset);
+    if (!why.empty()) {
+        readBack.assign(readBack.size(), false);
+        zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: a name built per tile (%s)", check.name.c_str(),
+                        why.c_str());
+        return;
+    }
+    NameReadBack::run(dataset, check, options, readBack);
+    std::string built;
+    for (std::size_t l = 0; l < check.levels.size(); ++l) {
+        if (!readBack[l])
+            built += (built.empty() ? "" : ", ") + std::to_string(check.levels[l].level);
+    }
+    if (built.empty())
+        zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: names read back from the directories",
+                        check.name.c_str());
+    else
+        zuNotify::print(zuNotify::kInfo, nullptr,
+                        "dataset %s: names read back from the directories, built per tile at level %s",
+                        check.name.c_str(), built.c_str());
+}
+
 }  // namespace
 
 void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
@@ -446,8 +475,13 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
     report.method = options.method;
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
         HostGridDataset probe(*datasets[d]);
-        for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
-            LevelCheck& level = report.datasets[d].levels[l];
+        DatasetCheck& dataset = report.datasets[d];
+        std::vector<LevelWork> work;
+        // The levels whose names are read back: with the list method, those
+        // not left to status queries.
+        std::vector<bool> readBack(dataset.levels.size(), false);
+        for (std::size_t l = 0; l < dataset.levels.size(); ++l) {
+            LevelCheck& level = dataset.levels[l];
             level.method = options.method;
             // Only the tiles that meet the data area; the others are outside.
             const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
@@ -462,9 +496,20 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
             });
             if (layout.oneDirectoryPerTile)
                 level.method = CheckMethod::kStat;
+            readBack[l] = level.method == CheckMethod::kList;
             const std::uint64_t lines = layout.byColumns ? checked.numColumns() : checked.numRows();
-            shared.levels.push_back({d, l, checked, layout, shared.numLines, lines});
-            shared.numLines += lines;
+            work.push_back({d, l, checked, layout, 0, lines});
+        }
+        if (options.method == CheckMethod::kList)
+            readDataset(probe, dataset, options, readBack);
+        for (LevelWork& level : work) {
+            if (readBack[level.level]) {
+                shared.lineDone(dataset.levels[level.level].numChecked());
+                continue;
+            }
+            level.firstLine = shared.numLines;
+            shared.levels.push_back(level);
+            shared.numLines += level.numLines;
         }
     }
 

@@ -15,6 +15,19 @@ namespace {
 // path buffer.
 const unsigned int kCandidateCapacity = 2 * krDBMLimits::kPathCapacity;
 
+// Whether token `token` (a number of getFilenameTokenEnum) writes what only
+// the level fixes: the level, its name and texel counts, the dataset's
+// name and title, the file format, arithmetic on the level.
+bool fixedPerLevel(int token)
+{
+    switch (token) {
+    case 0: case 1: case 2: case 3: case 14: case 15: case 16: case 19: case 100: case 114:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 HostGridDataset::HostGridDataset(lxGridDataset* record)
@@ -62,6 +75,33 @@ std::vector<std::string> HostGridDataset::candidateDirectories() const
     for (int index = 0; getCandidateDirectory(index, directory, sizeof directory) == KR_SUCCESS; ++index)
         directories.push_back(directory);
     return directories;
+}
+
+std::vector<bool> HostGridDataset::partsVaryingPerTile()
+{
+    std::vector<bool> parts;
+    if (getNumFilenameStrings() == 0 && !ParseNameFormat())
+        return parts;
+    parts.push_back(false);
+    int token = 0;
+    for (int i = 0; i < getNumFilenameStrings(); ++i) {
+        const char* piece = getFilenameParsedString(i);
+        if (!piece) {
+            if (!fixedPerLevel(getFilenameTokenEnum(token++)))
+                parts.back() = true;
+            continue;
+        }
+        for (; *piece; ++piece) {
+            if (*piece == '/' || *piece == '\\')
+                parts.push_back(false);
+        }
+    }
+    return parts;
+}
+
+std::string HostGridDataset::fileFormat() const
+{
+    return record() ? std::string(record()->fileFormat().c_str()) : std::string();
 }
 
 std::vector<std::string> HostGridDataset::candidatePaths(int level, int column, int row)

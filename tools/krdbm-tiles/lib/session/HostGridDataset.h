@@ -35,6 +35,13 @@ public:
     // The paths the module tries for the tile, in its order
     // (getCandidatePath); none when it builds no name for it.
     std::vector<std::string> candidatePaths(int level, int column, int row);
+    // The pattern cut at the separators ("/", "\\") of its literal text:
+    // per part, whether it holds a token whose text differs from tile to
+    // tile of a level (column, row, quadkey, coordinates). Empty when the
+    // pattern cannot be parsed.
+    std::vector<bool> partsVaryingPerTile();
+    // The record's file format ("" without a record).
+    std::string fileFormat() const;
 };
 
 }  // namespace tiles

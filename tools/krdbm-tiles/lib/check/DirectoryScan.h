@@ -1,0 +1,68 @@
+#ifndef KRDBM_TILES_DIRECTORYSCAN_H
+#define KRDBM_TILES_DIRECTORYSCAN_H
+
+#include <cstddef>
+#include <vector>
+
+namespace tiles {
+
+// One directory read from its start to its end in blocks of entries, kept
+// open meanwhile, so that an entry is asked about relative to it (one
+// request, no path walked again) and a directory below it opened from it.
+// The entries of a block are the kernel's records as read (getdents64 in
+// 64 KiB blocks on Linux, readdir elsewhere), without "." and "..". Not
+// available on Windows, where open gives kFailed.
+class DirectoryScan {
+public:
+    enum Kind : unsigned char {
+        kDirectory,
+        kRegular,
+        kUnknown,  // a symbolic link, or a type the directory does not give
+        kOther     // a device, pipe or socket
+    };
+    struct Entry {
+        const char* name;
+        std::size_t length;
+        Kind kind;
+    };
+    enum Status {
+        kOpen,
+        kAbsent,   // no such directory (or not one)
+        kRefused,  // permission refused to read it or to search it
+        kFailed    // it cannot be read for another reason
+    };
+
+    DirectoryScan() = default;
+    ~DirectoryScan();
+    DirectoryScan(const DirectoryScan&) = delete;
+    DirectoryScan& operator=(const DirectoryScan&) = delete;
+
+    // Gives every entry as kUnknown, as a share without entry types does.
+    void setTypesUnknown(bool unknown) { m_typesUnknown = unknown; }
+    // Opens `path` ("" for the current directory).
+    Status open(const char* path);
+    // Opens the directory `name` of the open directory `parent`, through
+    // a link.
+    Status openIn(const DirectoryScan& parent, const char* name);
+    // The next block of entries, valid until the next call; false at the
+    // end or when the read fails (then failed()).
+    bool next(std::vector<Entry>& entries);
+    bool failed() const { return m_failed; }
+    // What entry `name` is, asked of the open directory through a link:
+    // kRegular, kDirectory or kOther; `error` 0, else the query's errno (then
+    // kUnknown).
+    Kind kindOf(const char* name, int& error) const;
+
+private:
+    Status opened(int fd);
+
+    int m_fd = -1;
+    void* m_stream = nullptr;  // readdir's stream where getdents64 is not used
+    bool m_typesUnknown = false;
+    bool m_failed = false;
+    std::vector<char> m_block;
+};
+
+}  // namespace tiles
+
+#endif
