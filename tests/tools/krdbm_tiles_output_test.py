@@ -1013,11 +1013,11 @@ class StrayFiles(unittest.TestCase):
     TILES = ["L00/R0_C0.dds", "L00/R0_C1.dds"] + ["L01/R%d_C%d.dds" % (r, c) for r in (0, 1) for c in range(4)]
 
     def test_counted_listed_and_kinds(self):
-        # A name of the format that no tile has, one of a level outside the
-        # grid, one of another format and a folder: two strays of the
-        # format, three of any name.
-        record, folder = stray_pyramid("strays", self.TILES + ["L00/R0_C9.dds", "L01/extra.DDS", "L01/notes.txt",
-                                                               "L01/old/R0_C0.dds"])
+        # A name of a tile outside the grid and one of the format that no
+        # tile has, two of other formats (one the format in capitals) and a
+        # folder: two strays of the format, four of any name.
+        record, folder = stray_pyramid("strays", self.TILES + ["L00/R0_C9.dds", "L01/extra.dds", "L01/upper.DDS",
+                                                               "L01/notes.txt", "L01/old/R0_C0.dds"])
         result = run("check", record)
         self.assertEqual(result.code, 0, result)
         self.assertIn("  level  name  columns  rows  tiles  found  missing  holes  orphans  strays  shared\n", result.out)
@@ -1029,19 +1029,21 @@ class StrayFiles(unittest.TestCase):
         self.assertEqual((document["strays"], document["strayKinds"]), (2, "fileFormat"))
         self.assertEqual([(level["strays"], level["straysNotCounted"]) for level in document["datasets"][0]["levels"]],
                          [(1, None), (1, None)])
-        self.assertEqual(document["datasets"][0]["levels"][1]["strayPaths"], [folder + "/L01/extra.DDS"])
+        self.assertEqual(document["datasets"][0]["levels"][1]["strayPaths"], [folder + "/L01/extra.dds"])
         self.assertIsNone(document["datasets"][0]["hint"])
         every = validate(self, run("check", "--json", "--strays", "all", record).out, "check")
-        self.assertEqual((every["strays"], every["strayKinds"]), (3, "all"))
+        self.assertEqual((every["strays"], every["strayKinds"]), (4, "all"))
         # The list: every stray after its level's tiles.
         self.assertEqual(run("check", record, "--list", "strays,missing").out,
-                         "0 - - %s/L00/R0_C9.dds\n1 - - %s/L01/extra.DDS\n" % (folder, folder))
-        self.assertEqual(run("check", record, "--list", "strays", "--paths", "--strays", "all").out.splitlines(),
-                         [folder + "/L00/R0_C9.dds"] + sorted([folder + "/L01/extra.DDS", folder + "/L01/notes.txt"]))
+                         "0 - - %s/L00/R0_C9.dds\n1 - - %s/L01/extra.dds\n" % (folder, folder))
+        listed = run("check", record, "--list", "strays", "--paths", "--strays", "all").out.splitlines()
+        self.assertEqual(listed[0], folder + "/L00/R0_C9.dds")
+        self.assertEqual(sorted(listed[1:]), [folder + "/L01/" + name for name in ("extra.dds", "notes.txt",
+                                                                                    "upper.DDS")])
         completed = subprocess.run(command(["check", record, "--list", "strays", "-0"]), stdout=subprocess.PIPE,
                                    cwd=OPTIONS.work_dir, timeout=60)
         self.assertEqual(completed.stdout.split(b"\0"), [(folder + "/L00/R0_C9.dds").encode(),
-                                                        (folder + "/L01/extra.DDS").encode(), b""])
+                                                        (folder + "/L01/extra.dds").encode(), b""])
         lines = run("check", record, "--list", "strays,found", "--json").out.splitlines()
         records = [validate(self, line, "check-list") for line in lines]
         self.assertEqual([r["category"] for r in records], ["found"] * 2 + ["stray"] + ["found"] * 8 + ["stray"])

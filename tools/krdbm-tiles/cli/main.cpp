@@ -171,7 +171,7 @@ int runChecked(int argc, char** argv)
                                  std::vector<std::pair<std::string, bool>>{{"format", false}, {"all", true}},
                                  arguments.check.allStrays,
                                  "which files in the directories read count as strays (files no tile names): "
-                                 "format (the default): those of the record's file format, in any letter case; "
+                                 "format (the default): those ending in the record's file format, as it is spelt; "
                                  "all: every file");
     CLI::Option* svg = check
                            ->add_option_function<std::string>(
