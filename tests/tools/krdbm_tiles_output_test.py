@@ -1013,6 +1013,8 @@ class StrayFiles(unittest.TestCase):
     TILES = ["L00/R0_C0.dds", "L00/R0_C1.dds"] + ["L01/R%d_C%d.dds" % (r, c) for r in (0, 1) for c in range(4)]
 
     def test_counted_listed_and_kinds(self):
+        if OPTIONS.emulator or os.name != "posix":
+            self.skipTest("the Windows builds build names instead of reading them back: no strays counted")
         # A name of a tile outside the grid and one of the format that no
         # tile has, two of other formats (one the format in capitals) and a
         # folder: two strays of the format, four of any name.

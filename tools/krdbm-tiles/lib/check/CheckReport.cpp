@@ -19,7 +19,12 @@ const char* straysNotCountedReason(const LevelCheck& level, CheckMethod asked)
         return "--method stat answers by status queries and reads no directory";
     if (level.method == CheckMethod::kStat)
         return "one directory per tile: status queries answered, no directory was read";
-    return "no directory of the level was read";
+#ifdef _WIN32
+    // Names compare without letter case there, so none is read back.
+    return "on Windows the tiles' names are built, not read back from the directories";
+#else
+    return "the level's names cannot be read back from the directories, so they were built per tile";
+#endif
 }
 
 // The sum of one count over a list of parts: `count` is a member function
