@@ -2,6 +2,7 @@
 #define KRDBM_TILES_DIRECTORYSCAN_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace tiles {
@@ -25,6 +26,13 @@ public:
         std::size_t length;
         Kind kind;
     };
+    // The entries of one read, with the text they point into: moved as a
+    // whole to the thread that takes its names, while the next is read.
+    struct Block {
+        std::unique_ptr<char[]> text;
+        std::size_t capacity = 0;
+        std::vector<Entry> entries;
+    };
     enum Status {
         kOpen,
         kAbsent,   // no such directory (or not one)
@@ -44,9 +52,9 @@ public:
     // Opens the directory `name` of the open directory `parent`, through
     // a link.
     Status openIn(const DirectoryScan& parent, const char* name);
-    // The next block of entries, valid until the next call; false at the
-    // end or when the read fails (then failed()).
-    bool next(std::vector<Entry>& entries);
+    // The next block of entries into `block`; false at the end or when the
+    // read fails (then failed()).
+    bool next(Block& block);
     bool failed() const { return m_failed; }
     // What entry `name` is, asked of the open directory through a link:
     // kRegular, kDirectory or kOther; `error` 0, else the query's errno (then
@@ -60,7 +68,6 @@ private:
     void* m_stream = nullptr;  // readdir's stream where getdents64 is not used
     bool m_typesUnknown = false;
     bool m_failed = false;
-    std::vector<char> m_block;
 };
 
 }  // namespace tiles

@@ -97,45 +97,48 @@ DirectoryScan::Status DirectoryScan::opened(int fd)
     return kOpen;
 }
 
-bool DirectoryScan::next(std::vector<Entry>& entries)
+bool DirectoryScan::next(Block& block)
 {
-    entries.clear();
+    block.entries.clear();
     if (m_failed || m_fd < 0)
         return false;
+    if (!block.text) {
+        block.text.reset(new char[kBlockSize]);
+        block.capacity = kBlockSize;
+    }
+    char* text = block.text.get();
 #if defined(__linux__)
-    if (m_block.empty())
-        m_block.resize(kBlockSize);
     // Each record is its 8-byte inode and offset, its 2-byte length, its
     // type byte and its name.
     const std::size_t kNameOffset = 19;
     for (;;) {
-        const ssize_t got = getdents64(m_fd, m_block.data(), m_block.size());
+        const ssize_t got = getdents64(m_fd, text, block.capacity);
         if (got <= 0) {
             m_failed = got < 0;
             return false;
         }
         for (std::size_t at = 0; at + kNameOffset < static_cast<std::size_t>(got);) {
             unsigned short recordLength;
-            std::memcpy(&recordLength, &m_block[at + 16], sizeof recordLength);
+            std::memcpy(&recordLength, text + at + 16, sizeof recordLength);
             if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
                 break;
-            const char* name = &m_block[at + kNameOffset];
+            const char* name = text + at + kNameOffset;
             const std::size_t length = strnlen(name, recordLength - kNameOffset);
             if (length > 0 && !isDotName(name, length))
-                entries.push_back({name, length,
-                                   m_typesUnknown ? kUnknown : kindOfType(static_cast<unsigned char>(m_block[at + 18]))});
+                block.entries.push_back(
+                    {name, length, m_typesUnknown ? kUnknown : kindOfType(static_cast<unsigned char>(text[at + 18]))});
             at += recordLength;
         }
-        if (!entries.empty())
+        if (!block.entries.empty())
             return true;
     }
 #else
-    // readdir's entries are its own until the next call: the names of a
-    // block are copied into the block's text.
+    // readdir's entries are its own until the next call: the names are
+    // copied into the block's text, as many as fit.
     DIR* stream = static_cast<DIR*>(m_stream);
-    m_block.clear();
-    std::vector<Kind> kinds;
+    std::size_t used = 0;
     for (;;) {
+        const long place = telldir(stream);
         errno = 0;
         const dirent* entry = readdir(stream);
         if (!entry) {
@@ -145,21 +148,21 @@ bool DirectoryScan::next(std::vector<Entry>& entries)
         const std::size_t length = std::strlen(entry->d_name);
         if (length == 0 || isDotName(entry->d_name, length))
             continue;
-        m_block.insert(m_block.end(), entry->d_name, entry->d_name + length + 1);
-#if defined(DT_UNKNOWN)
-        kinds.push_back(m_typesUnknown ? kUnknown : kindOfType(entry->d_type));
-#else
-        kinds.push_back(kUnknown);
-#endif
-        if (m_block.size() >= kBlockSize)
+        if (used + length + 1 > block.capacity) {
+            // Read again into the next block.
+            seekdir(stream, place);
             break;
+        }
+        std::memcpy(text + used, entry->d_name, length + 1);
+#if defined(DT_UNKNOWN)
+        const Kind kind = m_typesUnknown ? kUnknown : kindOfType(entry->d_type);
+#else
+        const Kind kind = kUnknown;
+#endif
+        block.entries.push_back({text + used, length, kind});
+        used += length + 1;
     }
-    for (std::size_t at = 0, i = 0; at < m_block.size(); ++i) {
-        const std::size_t length = std::strlen(&m_block[at]);
-        entries.push_back({&m_block[at], length, kinds[i]});
-        at += length + 1;
-    }
-    return !entries.empty();
+    return !block.entries.empty();
 #endif
 }
 

@@ -23,9 +23,9 @@ DirectoryScan::Status DirectoryScan::opened(int)
     return kFailed;
 }
 
-bool DirectoryScan::next(std::vector<Entry>& entries)
+bool DirectoryScan::next(Block& block)
 {
-    entries.clear();
+    block.entries.clear();
     return false;
 }
 

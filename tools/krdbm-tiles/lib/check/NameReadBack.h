@@ -37,12 +37,15 @@ public:
     // Why names of `dataset` cannot be read back; "" when they can.
     static std::string whyNot(HostGridDataset& dataset);
 
-    // Reads the levels i of `check` where `answered[i]` (each with a
-    // cleared `found` set) into their found sets and strays; `answered[i]`
-    // then tells whether level i was.
-    // `dataset` is used by this thread alone.
-    static void run(HostGridDataset& dataset, DatasetCheck& check, const Options& options,
-                    std::vector<bool>& answered);
+    // Reads the levels l of `report.datasets[d]` where `answered[d][l]`
+    // (each with a cleared `found` set) into their found sets and strays;
+    // `answered[d][l]` then tells whether the level was. The directories of
+    // every dataset are read by one pool of options.jobs threads; a large
+    // directory is read by one thread, block by block, while the others
+    // take the names of the blocks it has read. Throws Error when memory
+    // runs out.
+    static void run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
+                    const Options& options, std::vector<std::vector<bool>>& answered);
 };
 
 }  // namespace tiles

@@ -439,31 +439,32 @@ private:
     std::vector<char> m_batchPaths = std::vector<char>(kBatch * kPathCapacity);
 };
 
-// The list method's names read back for the levels of `check` that allow
-// it, saying with -v which way the dataset takes.
-void readDataset(HostGridDataset& dataset, DatasetCheck& check, const TileChecker::Options& options,
-                 std::vector<bool>& readBack)
+// Says with -v which way each dataset's names take with the list method.
+void tellWays(const std::vector<const HostGridDataset*>& datasets, const CheckReport& report,
+              const std::vector<std::vector<bool>>& readBack)
 {
-    const std::string why = NameReadBack::whyNot(dataset);
-    if (!why.empty()) {
-        readBack.assign(readBack.size(), false);
-        zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: a name built per tile (%s)", check.name.c_str(),
-                        why.c_str());
-        return;
+    for (std::size_t d = 0; d < report.datasets.size(); ++d) {
+        const DatasetCheck& check = report.datasets[d];
+        HostGridDataset dataset(*datasets[d]);
+        const std::string why = NameReadBack::whyNot(dataset);
+        if (!why.empty()) {
+            zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: a name built per tile (%s)", check.name.c_str(),
+                            why.c_str());
+            continue;
+        }
+        std::string built;
+        for (std::size_t l = 0; l < check.levels.size(); ++l) {
+            if (!readBack[d][l] && !check.levels[l].checked.clippedTo(check.levels[l].columns, check.levels[l].rows).empty())
+                built += (built.empty() ? "" : ", ") + std::to_string(check.levels[l].level);
+        }
+        if (built.empty())
+            zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: names read back from the directories",
+                            check.name.c_str());
+        else
+            zuNotify::print(zuNotify::kInfo, nullptr,
+                            "dataset %s: names read back from the directories, built per tile at level %s",
+                            check.name.c_str(), built.c_str());
     }
-    NameReadBack::run(dataset, check, options, readBack);
-    std::string built;
-    for (std::size_t l = 0; l < check.levels.size(); ++l) {
-        if (!readBack[l])
-            built += (built.empty() ? "" : ", ") + std::to_string(check.levels[l].level);
-    }
-    if (built.empty())
-        zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: names read back from the directories",
-                        check.name.c_str());
-    else
-        zuNotify::print(zuNotify::kInfo, nullptr,
-                        "dataset %s: names read back from the directories, built per tile at level %s",
-                        check.name.c_str(), built.c_str());
 }
 
 }  // namespace
@@ -473,13 +474,14 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
 {
     SharedCheck shared(datasets, report, options);
     report.method = options.method;
+    // The levels whose names are read back: with the list method, those
+    // not left to status queries.
+    std::vector<std::vector<bool>> readBack(report.datasets.size());
+    std::vector<LevelWork> work;
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
         HostGridDataset probe(*datasets[d]);
         DatasetCheck& dataset = report.datasets[d];
-        std::vector<LevelWork> work;
-        // The levels whose names are read back: with the list method, those
-        // not left to status queries.
-        std::vector<bool> readBack(dataset.levels.size(), false);
+        readBack[d].assign(dataset.levels.size(), false);
         for (std::size_t l = 0; l < dataset.levels.size(); ++l) {
             LevelCheck& level = dataset.levels[l];
             level.method = options.method;
@@ -496,21 +498,23 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
             });
             if (layout.oneDirectoryPerTile)
                 level.method = CheckMethod::kStat;
-            readBack[l] = level.method == CheckMethod::kList;
+            readBack[d][l] = level.method == CheckMethod::kList;
             const std::uint64_t lines = layout.byColumns ? checked.numColumns() : checked.numRows();
             work.push_back({d, l, checked, layout, 0, lines});
         }
-        if (options.method == CheckMethod::kList)
-            readDataset(probe, dataset, options, readBack);
-        for (LevelWork& level : work) {
-            if (readBack[level.level]) {
-                shared.lineDone(dataset.levels[level.level].numChecked());
-                continue;
-            }
-            level.firstLine = shared.numLines;
-            shared.levels.push_back(level);
-            shared.numLines += level.numLines;
+    }
+    if (options.method == CheckMethod::kList) {
+        NameReadBack::run(datasets, report, options, readBack);
+        tellWays(datasets, report, readBack);
+    }
+    for (LevelWork& level : work) {
+        if (readBack[level.dataset][level.level]) {
+            shared.lineDone(report.datasets[level.dataset].levels[level.level].numChecked());
+            continue;
         }
+        level.firstLine = shared.numLines;
+        shared.levels.push_back(level);
+        shared.numLines += level.numLines;
     }
 
     const int jobs = options.jobs < 1 ? 1 : options.jobs;

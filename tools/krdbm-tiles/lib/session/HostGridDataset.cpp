@@ -80,23 +80,41 @@ std::vector<std::string> HostGridDataset::candidateDirectories() const
 std::vector<bool> HostGridDataset::partsVaryingPerTile()
 {
     std::vector<bool> parts;
-    if (getNumFilenameStrings() == 0 && !ParseNameFormat())
+    const std::vector<PatternPiece> pieces = patternPieces();
+    if (pieces.empty())
         return parts;
     parts.push_back(false);
-    int token = 0;
-    for (int i = 0; i < getNumFilenameStrings(); ++i) {
-        const char* piece = getFilenameParsedString(i);
-        if (!piece) {
-            if (!fixedPerLevel(getFilenameTokenEnum(token++)))
+    for (const PatternPiece& piece : pieces) {
+        if (piece.isToken) {
+            if (!fixedPerLevel(piece.token))
                 parts.back() = true;
             continue;
         }
-        for (; *piece; ++piece) {
-            if (*piece == '/' || *piece == '\\')
+        for (char c : piece.text) {
+            if (c == '/' || c == '\\')
                 parts.push_back(false);
         }
     }
     return parts;
+}
+
+std::vector<HostGridDataset::PatternPiece> HostGridDataset::patternPieces()
+{
+    std::vector<PatternPiece> pieces;
+    if (getNumFilenameStrings() == 0 && !ParseNameFormat())
+        return pieces;
+    int token = 0;
+    for (int i = 0; i < getNumFilenameStrings(); ++i) {
+        const char* piece = getFilenameParsedString(i);
+        if (piece) {
+            pieces.push_back({false, piece, -1});
+        } else {
+            const char* format = getFilenameTokenFormat(token);
+            pieces.push_back({true, format ? format : "", getFilenameTokenEnum(token)});
+            ++token;
+        }
+    }
+    return pieces;
 }
 
 std::string HostGridDataset::fileFormat() const

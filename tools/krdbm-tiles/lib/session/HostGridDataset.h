@@ -42,6 +42,15 @@ public:
     std::vector<bool> partsVaryingPerTile();
     // The record's file format ("" without a record).
     std::string fileFormat() const;
+    // One piece of the parsed pattern: literal text, or a token with its
+    // number (as getFilenameTokenEnum gives it) and its format.
+    struct PatternPiece {
+        bool isToken;
+        std::string text;  // the literal text, or the token's format
+        int token;
+    };
+    // The parsed pattern's pieces in order; empty when it cannot be parsed.
+    std::vector<PatternPiece> patternPieces();
 };
 
 }  // namespace tiles
