@@ -13,7 +13,6 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <system_error>
 #include <utility>
 
@@ -348,7 +347,12 @@ std::vector<std::string> walkedSample(HostGridDataset& dataset, const DatasetChe
         std::error_code kind;
         if (!entry->is_regular_file(kind))
             continue;
-        const std::string relative = entry->path().lexically_relative(top).generic_string();
+        std::string relative;
+        try {
+            relative = entry->path().lexically_relative(top).generic_string();
+        } catch (const std::system_error&) {
+            continue;  // a name the narrow strings cannot hold (Windows)
+        }
         if (!anyName && !endsWithIgnoringCase(relative, extension))
             continue;
         if (!isCheckedTile(dataset, check, relative))
