@@ -85,7 +85,7 @@ public:
         EXPECT_EQ(KR_SUCCESS, m_dataset->preConfigure());
     }
 
-    CheckReport check(const Case& c, CheckMethod method, int jobs) const
+    CheckReport check(const Case& c, CheckMethod method, int jobs, bool keepAllStrays = false) const
     {
         CheckReport report;
         DatasetCheck dataset;
@@ -107,6 +107,7 @@ public:
         options.jobs = jobs;
         options.entryTypesUnknown = c.typesUnknown;
         options.strayKinds = c.strays;
+        options.keepAllStrays = keepAllStrays;
         TileChecker::run({m_dataset.get()}, report, options);
         return report;
     }
@@ -258,9 +259,43 @@ TEST(NameReadBack, StraysKeptUpToTheLimitButAllCounted)
     c.checked = {1};
     TempDir dir;
     const Tree tree(dir, c);
-    const CheckReport listed = tree.check(c, CheckMethod::kList, 1);
-    EXPECT_EQ(many, listed.datasets[0].levels[0].numStrays);
-    EXPECT_EQ(TileChecker::kStraysKept, listed.datasets[0].levels[0].strays.size());
+    for (int jobs : {1, 4}) {
+        const CheckReport listed = tree.check(c, CheckMethod::kList, jobs);
+        EXPECT_EQ(many, listed.datasets[0].levels[0].numStrays);
+        EXPECT_EQ(TileChecker::kStraysKept, listed.datasets[0].levels[0].strays.size());
+        const CheckReport all = tree.check(c, CheckMethod::kList, jobs, true);
+        EXPECT_EQ(many, all.datasets[0].levels[0].numStrays);
+        EXPECT_EQ(many, all.datasets[0].levels[0].strays.size());
+        // The ones kept are the first of them all.
+        for (std::size_t i = 0; i < TileChecker::kStraysKept; ++i)
+            EXPECT_EQ(all.datasets[0].levels[0].strays[i].path, listed.datasets[0].levels[0].strays[i].path);
+    }
+}
+
+TEST(NameReadBack, LargeDirectoryInBlocksAsInOne)
+{
+    // Names enough for several blocks of the reader, taken by other threads.
+    Case c = kCases[0];
+    c.levels = 8;
+    c.checked = {7};
+    c.entries.clear();
+    for (int row = 0; row < 128; ++row) {
+        for (int column = 0; column < 128; column += 3)
+            c.entries.push_back("root/7/" + std::to_string(column) + "_" + std::to_string(row) + ".png");
+        c.entries.push_back("root/7/stray-" + std::to_string(row) + ".png");
+    }
+    TempDir dir;
+    const Tree tree(dir, c);
+    const CheckReport byStatus = tree.check(c, CheckMethod::kStat, 1);
+    const CheckReport one = tree.check(c, CheckMethod::kList, 1, true);
+    ASSERT_EQ(128u, one.datasets[0].levels[0].numStrays);
+    for (int jobs : {2, 8}) {
+        const CheckReport many = tree.check(c, CheckMethod::kList, jobs, true);
+        EXPECT_EQ(setBits(byStatus.datasets[0].levels[0].found), setBits(many.datasets[0].levels[0].found));
+        ASSERT_EQ(one.datasets[0].levels[0].strays.size(), many.datasets[0].levels[0].strays.size());
+        for (std::size_t i = 0; i < one.datasets[0].levels[0].strays.size(); ++i)
+            EXPECT_EQ(one.datasets[0].levels[0].strays[i].path, many.datasets[0].levels[0].strays[i].path);
+    }
 }
 
 TEST(NameReadBack, DirectoryRefusedLeavesTheLevelToNamesBuilt)

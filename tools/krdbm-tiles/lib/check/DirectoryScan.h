@@ -22,7 +22,7 @@ public:
         kOther     // a device, pipe or socket
     };
     struct Entry {
-        const char* name;
+        const char* name;  // ends with a NUL
         std::size_t length;
         Kind kind;
     };
@@ -64,8 +64,12 @@ public:
 private:
     Status opened(int fd);
 
+#if !defined(_WIN32)
     int m_fd = -1;
-    void* m_stream = nullptr;  // readdir's stream where getdents64 is not used
+#if !defined(__linux__)
+    void* m_stream = nullptr;  // readdir's stream
+#endif
+#endif
     bool m_typesUnknown = false;
     bool m_failed = false;
 };

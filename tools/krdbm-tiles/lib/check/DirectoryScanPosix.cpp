@@ -124,7 +124,9 @@ bool DirectoryScan::next(Block& block)
                 break;
             const char* name = text + at + kNameOffset;
             const std::size_t length = strnlen(name, recordLength - kNameOffset);
-            if (length > 0 && !isDotName(name, length))
+            // A name without its NUL in the record is not taken: names are
+            // read to their NUL later.
+            if (length > 0 && length < recordLength - kNameOffset && !isDotName(name, length))
                 block.entries.push_back(
                     {name, length, m_typesUnknown ? kUnknown : kindOfType(static_cast<unsigned char>(text[at + 18]))});
             at += recordLength;

@@ -147,8 +147,10 @@ std::string LevelNameReader::write(int column, int row) const
 bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row) const
 {
     std::size_t at = 0;
-    column = -1;
-    row = -1;
+    // A level without a column (row) token has one column (row): others
+    // would share its names, and such levels are not read back.
+    long long values[2] = {0, 0};
+    bool seen[2] = {false, false};
     for (const Item& item : m_items) {
         if (item.kind == Item::kText) {
             if (length - at < item.text.size() || std::memcmp(name + at, item.text.data(), item.text.size()) != 0)
@@ -169,17 +171,19 @@ bool LevelNameReader::read(const char* name, std::size_t length, int& column, in
         const std::size_t width = static_cast<std::size_t>(item.width);
         if (digits == 0 || digits < width || (digits > std::max<std::size_t>(width, 1) && name[first] == '0'))
             return false;
-        const int number = item.kind == Item::kNorthRow ? static_cast<int>(m_rows - 1 - value) : static_cast<int>(value);
-        int& axis = item.kind == Item::kColumn ? column : row;
-        if (axis >= 0 && axis != number)
+        if (item.kind == Item::kNorthRow)
+            value = static_cast<long long>(m_rows) - 1 - value;
+        const int axis = item.kind == Item::kColumn ? 0 : 1;
+        if (seen[axis] && values[axis] != value)
             return false;
-        axis = number;
+        seen[axis] = true;
+        values[axis] = value;
     }
-    // A level without a column (row) token has one column (row): others
-    // would share its names, and such levels are not read back.
-    column = std::max(column, 0);
-    row = std::max(row, 0);
-    return at == length && column < m_columns && row < m_rows;
+    if (at != length || values[0] < 0 || values[0] >= m_columns || values[1] < 0 || values[1] >= m_rows)
+        return false;
+    column = static_cast<int>(values[0]);
+    row = static_cast<int>(values[1]);
+    return true;
 }
 
 }  // namespace tiles

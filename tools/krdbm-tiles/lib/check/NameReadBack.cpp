@@ -356,13 +356,21 @@ private:
             // A path that does not fit is not tried, as the checker skips it.
             if (leaf.path.size() + entry.length >= kPathCapacity)
                 continue;
-            name.resize(directoryLength);
-            name.append(entry.name, entry.length);
+            // The name below the candidate directory: the entry's own, which
+            // ends with a NUL, where the leaf is the candidate directory.
+            const char* text = entry.name;
+            std::size_t length = entry.length;
+            if (directoryLength > 0) {
+                name.resize(directoryLength);
+                name.append(entry.name, entry.length);
+                text = name.c_str();
+                length = name.size();
+            }
             int column = 0;
             int row = 0;
             const LevelPlan* read = nullptr;
             for (const LevelPlan* level : leaf.levels) {
-                if (level->reader.ready() && level->reader.read(name.data(), name.size(), column, row)) {
+                if (level->reader.ready() && level->reader.read(text, length, column, row)) {
                     read = level;
                     break;
                 }
@@ -373,7 +381,7 @@ private:
             }
             int level = 0;
             int result = krDBMGridDataset::kAddressNoMatch;
-            copyOf(leaf.dataset->index, copies).getTileAddress(name.c_str(), &level, &column, &row, &result);
+            copyOf(leaf.dataset->index, copies).getTileAddress(text, &level, &column, &row, &result);
             if (result == krDBMGridDataset::kAddressFound)
                 tile(leaf, entry, level, column, row);
             else if (leaf.strayLevel)
