@@ -108,6 +108,17 @@ TEST(LevelNameReader, ReadsAsTheModuleOrNotAtAll)
                     EXPECT_EQ(column, readColumn);
                     EXPECT_EQ(row, readRow);
                 }
+                // The same without a directory in front that every name of
+                // the level starts with.
+                const std::string directory = name.substr(0, name.rfind('/') + 1);
+                if (!directory.empty() && reader.knownPrefix(directory)) {
+                    const std::string rest = name.substr(directory.size());
+                    EXPECT_EQ(isTile, reader.read(rest.data(), rest.size(), readColumn, readRow, directory.size()));
+                    if (isTile) {
+                        EXPECT_EQ(column, readColumn);
+                        EXPECT_EQ(row, readRow);
+                    }
+                }
             }
         }
     }

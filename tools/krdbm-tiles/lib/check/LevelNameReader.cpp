@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 namespace tiles {
 
@@ -144,7 +143,13 @@ std::string LevelNameReader::write(int column, int row) const
     return name;
 }
 
-bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row) const
+bool LevelNameReader::knownPrefix(const std::string& text) const
+{
+    return !m_items.empty() && m_items[0].kind == Item::kText && m_items[0].text.compare(0, text.size(), text) == 0 &&
+           m_items[0].text.size() >= text.size();
+}
+
+bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row, std::size_t known) const
 {
     std::size_t at = 0;
     // A level without a column (row) token has one column (row): others
@@ -153,9 +158,17 @@ bool LevelNameReader::read(const char* name, std::size_t length, int& column, in
     bool seen[2] = {false, false};
     for (const Item& item : m_items) {
         if (item.kind == Item::kText) {
-            if (length - at < item.text.size() || std::memcmp(name + at, item.text.data(), item.text.size()) != 0)
+            // Short texts: compared in place, no call.
+            const char* text = item.text.data() + known;
+            const std::size_t size = item.text.size() - known;
+            known = 0;
+            if (length - at < size)
                 return false;
-            at += item.text.size();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (name[at + i] != text[i])
+                    return false;
+            }
+            at += size;
             continue;
         }
         // The digits as "%0Nd" writes them: at least N, no leading zero

@@ -27,7 +27,12 @@ public:
     bool ready() const { return !m_items.empty(); }
     // The tile whose name (below the candidate directory) is the `length`
     // characters of `name`; false when it is no name of a tile of the level.
-    bool read(const char* name, std::size_t length, int& column, int& row) const;
+    // With `known`, `name` leaves out that many characters in front, which
+    // knownPrefix has found to be the start of every name of the level.
+    bool read(const char* name, std::size_t length, int& column, int& row, std::size_t known = 0) const;
+    // Whether every name of the level starts with `text` (a directory
+    // below the candidate directory), so that read can leave it out.
+    bool knownPrefix(const std::string& text) const;
 
 private:
     struct Item {

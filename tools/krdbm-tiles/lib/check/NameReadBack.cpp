@@ -23,6 +23,8 @@ namespace {
 
 // Paths are tried in a buffer of this size, as the checker builds them.
 const unsigned int kPathCapacity = 4096;
+// The levels of one directory whose readers leave its text out.
+const std::size_t kMaxLevelsAtOnce = 64;
 
 // Where a directory's names come in the order of a walk that reads one
 // directory after the other: the candidate directory's place, the level
@@ -347,33 +349,42 @@ private:
     void takeNames(const Leaf& leaf, const DirectoryScan::Block& block, std::uint64_t number,
                    std::map<std::size_t, std::unique_ptr<HostGridDataset>>& copies)
     {
+        // Per level, whether its reader can leave out the leaf's directory.
+        bool prefixKnown[kMaxLevelsAtOnce] = {};
+        const std::size_t levels = std::min(leaf.levels.size(), kMaxLevelsAtOnce);
         StrayRun strays;
         strays.leaf = leaf.visit;
         strays.level = leaf.strayLevel ? leaf.strayLevel->index : 0;
         std::string name = leaf.path.substr(leaf.nameOffset);
         const std::size_t directoryLength = name.size();
+        for (std::size_t l = 0; l < levels; ++l)
+            prefixKnown[l] = leaf.levels[l]->reader.ready() && leaf.levels[l]->reader.knownPrefix(name);
         for (const DirectoryScan::Entry& entry : block.entries) {
             // A path that does not fit is not tried, as the checker skips it.
             if (leaf.path.size() + entry.length >= kPathCapacity)
                 continue;
+            int column = 0;
+            int row = 0;
+            const LevelPlan* read = nullptr;
+            for (std::size_t l = 0; l < levels && !read; ++l) {
+                if (prefixKnown[l] &&
+                    leaf.levels[l]->reader.read(entry.name, entry.length, column, row, directoryLength))
+                    read = leaf.levels[l];
+            }
             // The name below the candidate directory: the entry's own, which
             // ends with a NUL, where the leaf is the candidate directory.
             const char* text = entry.name;
             std::size_t length = entry.length;
-            if (directoryLength > 0) {
+            if (!read && directoryLength > 0) {
                 name.resize(directoryLength);
                 name.append(entry.name, entry.length);
                 text = name.c_str();
                 length = name.size();
             }
-            int column = 0;
-            int row = 0;
-            const LevelPlan* read = nullptr;
-            for (const LevelPlan* level : leaf.levels) {
-                if (level->reader.ready() && level->reader.read(text, length, column, row)) {
-                    read = level;
-                    break;
-                }
+            for (std::size_t l = 0; l < leaf.levels.size() && !read; ++l) {
+                const LevelNameReader& reader = leaf.levels[l]->reader;
+                if ((l >= levels || !prefixKnown[l]) && reader.ready() && reader.read(text, length, column, row))
+                    read = leaf.levels[l];
             }
             if (read) {
                 tile(leaf, entry, read->level, column, row);
