@@ -99,11 +99,31 @@ endfunction()
 
 # A report without the method it names, which is all that may differ
 # between the methods: the "method" line and the levels the list method
-# left to status queries in the text, the "method" members in JSON.
+# left to status queries in the text, the "method" members in JSON; and the
+# strays, which only the list method counts.
 function(without_method var text)
   string(REGEX REPLACE "\nmethod       (list|stat)\n" "\n" text "${text}")
   string(REGEX REPLACE "\n  levels? [-0-9, ]+ checked by stat: one directory per tile\n" "\n" text "${text}")
+  string(REGEX REPLACE "\n  strays not counted: [^\n]*\n" "\n" text "${text}")
   string(REGEX REPLACE "\"method\": \"(list|stat)\"" "\"method\": \"\"" text "${text}")
+  # The strays: the table's column (six characters wide, as the counts of
+  # these trees are), its total, the list under the table and the count on
+  # the last line; in JSON the counts, the paths and why not counted.
+  set(cell "  [ 0-9?][ 0-9?][ 0-9?][ 0-9?][ 0-9?][0-9?]")
+  if(text MATCHES "  orphans  strays  shared\n")
+    string(REPLACE "  orphans  strays  shared\n" "  orphans  shared\n" text "${text}")
+    string(REGEX REPLACE "(\n  total [^\n]*)${cell}\n" "\\1\n" text "${text}")
+    # A level's row ends with its strays and shared cells. Lines doubled,
+    # so that a match does not take the newline the next row starts at.
+    string(REPLACE "\n" "\n\n" text "${text}")
+    string(REGEX REPLACE "(\n +[0-9]+  [^\n]*)${cell}(${cell}\n)" "\\1\\2" text "${text}")
+    string(REPLACE "\n\n" "\n" text "${text}")
+  endif()
+  string(REGEX REPLACE "\n  strays \\(files no tile names\\):\n(    level [^\n]*\n)+" "\n" text "${text}")
+  string(REGEX REPLACE "; [0-9]+ strays?\n" "\n" text "${text}")
+  string(REGEX REPLACE "\"strays\": (null|[0-9]+)" "\"strays\": 0" text "${text}")
+  string(REGEX REPLACE "\"strayPaths\": \\[[^]]*\\]" "\"strayPaths\": []" text "${text}")
+  string(REGEX REPLACE "\"straysNotCounted\": (null|\"[^\"]*\")" "\"straysNotCounted\": null" text "${text}")
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 

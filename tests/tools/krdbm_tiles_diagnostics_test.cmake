@@ -141,7 +141,9 @@ endif()
 # `check` counts the shared names in both reports; --strict makes the
 # findings an error after the report, and leaves a clean example alone.
 run_tiles(check tokens_that_run_together.json)
-if(NOT RUN_CODE EQUAL 1 OR NOT RUN_OUT MATCHES "\n      3  L03        16    16    256 [ 0-9]+ 12\n")
+# (The strays column before it shows "?": level 3's names, built per
+# tile, are not read back, so its strays are not counted.)
+if(NOT RUN_CODE EQUAL 1 OR NOT RUN_OUT MATCHES "\n      3  L03        16    16    256 [ 0-9?]+ 12\n")
   string(APPEND FAILURES "\ncheck: exit code ${RUN_CODE}, no 12 shared names on level 3:\n${RUN_OUT}")
 endif()
 run_tiles(check --json tokens_that_run_together.json)

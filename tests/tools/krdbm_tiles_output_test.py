@@ -959,10 +959,14 @@ class TileLists(unittest.TestCase):
         example = OPTIONS.example
         # args, the message after "krdbm-tiles: "
         cases = [
-            (["--list", "strays"], '--list: "strays" is not missing, holes, orphans or found (see krdbm-tiles help '
-                                   'check)\n'),
-            (["--list", "missing,"], '--list: "" is not missing, holes, orphans or found (see krdbm-tiles help '
-                                     'check)\n'),
+            (["--list", "stray"], '--list: "stray" is not missing, holes, orphans, found or strays (see '
+                                  'krdbm-tiles help check)\n'),
+            (["--list", "missing,"], '--list: "" is not missing, holes, orphans, found or strays (see krdbm-tiles '
+                                     'help check)\n'),
+            (["--list", "strays", "--method", "stat"],
+             "--list strays needs the directory listings of --method list; --method stat reads no directory and "
+             "finds no strays\n"),
+            (["--strays", "some"], '--strays: "some" is not format or all (see krdbm-tiles help check)\n'),
             (["--paths"], "--paths needs --list (see krdbm-tiles help check)\n"),
             (["-0"], "--null needs --list (see krdbm-tiles help check)\n"),
             (["--list", "missing", "--json", "--paths"],
@@ -975,6 +979,147 @@ class TileLists(unittest.TestCase):
                 result = run("check", example, *args)
                 self.assertEqual((result.code, result.out), (2, ""), result)
                 self.assertEqual(result.err, "krdbm-tiles: " + message)
+
+
+def stray_pyramid(name, files, pattern="$(LEVELNAME)/R$(ROW)_C$(COL).$(FILEFORMAT)", **record):
+    """A record of one dataset over a folder of its own holding `files`
+    (names under it); levels 2 x 1 and 4 x 2 named L00 and L01 unless
+    `record` says otherwise. Returns the record's path and the folder."""
+    folder = work_path(name)
+    shutil.rmtree(folder, ignore_errors=True)
+    for file in files:
+        os.makedirs(os.path.dirname(os.path.join(folder, file)), exist_ok=True)
+        with open(os.path.join(folder, file), "w") as out:
+            out.write("tile")
+    dataset = {
+        "name": name,
+        "rootPath": folder,
+        "fileFormat": "dds",
+        "pattern": pattern,
+        "firstLevel": 0,
+        "levels": [{"name": "L00", "columns": 2, "rows": 1}, {"name": "L01", "columns": 4, "rows": 2}],
+        "coverage": {"origin": [-180, -90], "extent": [360, 180]},
+    }
+    dataset.update(record)
+    path = work_path(name + ".json")
+    with open(path, "w") as out:
+        json.dump({"database": name, "datasets": [dataset]}, out)
+    return path, folder
+
+
+class StrayFiles(unittest.TestCase):
+    """Files in the directories read that no tile names: counted, listed
+    and explained where a level finds less than it holds."""
+
+    TILES = ["L00/R0_C0.dds", "L00/R0_C1.dds"] + ["L01/R%d_C%d.dds" % (r, c) for r in (0, 1) for c in range(4)]
+
+    def test_counted_listed_and_kinds(self):
+        if OPTIONS.emulator or os.name != "posix":
+            self.skipTest("the Windows builds build names instead of reading them back: no strays counted")
+        # A name of a tile outside the grid and one of the format that no
+        # tile has, two of other formats (one the format in capitals) and a
+        # folder: two strays of the format, four of any name.
+        record, folder = stray_pyramid("strays", self.TILES + ["L00/R0_C9.dds", "L01/extra.dds", "L01/upper.DDS",
+                                                               "L01/notes.txt", "L01/old/R0_C0.dds"])
+        result = run("check", record)
+        self.assertEqual(result.code, 0, result)
+        self.assertIn("  level  name  columns  rows  tiles  found  missing  holes  orphans  strays  shared\n", result.out)
+        self.assertRegex(result.out, r"\n      1  L01 +4 +2 +8 +8 +0 +0 +0 +1 +0\n")
+        self.assertIn("  strays (files no tile names):\n    level 0: %s/L00/R0_C9.dds\n" % folder, result.out)
+        self.assertTrue(result.out.endswith("10 of 10 tiles found, 0 missing; 2 strays\n"), result)
+        self.assertNotIn("hint:", result.out)
+        document = validate(self, run("check", "--json", record).out, "check")
+        self.assertEqual((document["strays"], document["strayKinds"]), (2, "fileFormat"))
+        self.assertEqual([(level["strays"], level["straysNotCounted"]) for level in document["datasets"][0]["levels"]],
+                         [(1, None), (1, None)])
+        self.assertEqual(document["datasets"][0]["levels"][1]["strayPaths"], [folder + "/L01/extra.dds"])
+        self.assertIsNone(document["datasets"][0]["hint"])
+        every = validate(self, run("check", "--json", "--strays", "all", record).out, "check")
+        self.assertEqual((every["strays"], every["strayKinds"]), (4, "all"))
+        # The list: every stray after its level's tiles.
+        self.assertEqual(run("check", record, "--list", "strays,missing").out,
+                         "0 - - %s/L00/R0_C9.dds\n1 - - %s/L01/extra.dds\n" % (folder, folder))
+        listed = run("check", record, "--list", "strays", "--paths", "--strays", "all").out.splitlines()
+        self.assertEqual(listed[0], folder + "/L00/R0_C9.dds")
+        self.assertEqual(sorted(listed[1:]), [folder + "/L01/" + name for name in ("extra.dds", "notes.txt",
+                                                                                    "upper.DDS")])
+        completed = subprocess.run(command(["check", record, "--list", "strays", "-0"]), stdout=subprocess.PIPE,
+                                   cwd=OPTIONS.work_dir, timeout=60)
+        self.assertEqual(completed.stdout.split(b"\0"), [(folder + "/L00/R0_C9.dds").encode(),
+                                                        (folder + "/L01/extra.dds").encode(), b""])
+        lines = run("check", record, "--list", "strays,found", "--json").out.splitlines()
+        records = [validate(self, line, "check-list") for line in lines]
+        self.assertEqual([r["category"] for r in records], ["found"] * 2 + ["stray"] + ["found"] * 8 + ["stray"])
+        self.assertNotIn("column", records[2])
+
+    def test_not_counted_by_stat(self):
+        record, _ = stray_pyramid("strays-stat", self.TILES + ["L00/R0_C9.dds"])
+        result = run("check", record, "--method", "stat")
+        self.assertEqual(result.code, 0, result)
+        self.assertIn("\n  strays not counted: --method stat answers by status queries and reads no directory\n",
+                      result.out)
+        self.assertNotIn("strays  shared", result.out)
+        document = validate(self, run("check", "--json", "--method", "stat", record).out, "check")
+        self.assertIsNone(document["strays"])
+        level = document["datasets"][0]["levels"][0]
+        self.assertEqual((level["strays"], level["strayPaths"]), (None, []))
+        self.assertEqual(level["straysNotCounted"], "--method stat answers by status queries and reads no directory")
+        svg = work_path("strays-stat.svg")
+        self.assertEqual(run("check", record, "--method", "stat", "--svg", svg).code, 0)
+        with open(svg) as picture:
+            self.assertIn(">strays not counted: --method stat answers by status queries and reads no directory<",
+                          picture.read())
+
+    def hint(self, record, *args):
+        """The hint line of the table and the JSON report's hint, which
+        agree; both methods give it."""
+        hints = []
+        for method in ("list", "stat"):
+            result = run("check", record, "--method", method, *args)
+            self.assertEqual(result.code, 1, result)
+            lines = [line.strip() for line in result.out.splitlines() if line.strip().startswith("hint:")]
+            self.assertEqual(len(lines), 1, result)
+            document = validate(self, run("check", "--json", "--method", method, record, *args).out, "check")
+            hint = document["datasets"][0]["hint"]
+            self.assertEqual(hint["text"], lines[0])
+            hints.append(hint)
+        self.assertEqual(hints[0]["cause"], hints[1]["cause"])
+        return hints[0]
+
+    @posix_only  # Windows finds "R0_C0.DDS" as "R0_C0.dds": nothing to explain
+    def test_hint_names_the_file_format_case(self):
+        record, _ = stray_pyramid("hint-case", self.TILES, fileFormat="DDS")
+        hint = self.hint(record)
+        self.assertEqual((hint["levels"], hint["cause"]), ([0, 1], "fileFormatCase"))
+        self.assertEqual(hint["text"], 'hint: the record and the files disagree at levels 0-1: 10 of 10 sampled '
+                                       'strays are tiles with "fileFormat": "dds" instead of "DDS"')
+
+    def test_hint_names_the_level_padding(self):
+        levels = [{"name": "L0", "columns": 2, "rows": 1}, {"name": "L1", "columns": 4, "rows": 2}]
+        record, _ = stray_pyramid("hint-padding", self.TILES, levels=levels)
+        hint = self.hint(record)
+        self.assertEqual((hint["cause"], hint["fitting"]), ("levelNamePadding", hint["sampled"]))
+        self.assertIn('level names padded to 2 digits ("L00" instead of "L0")', hint["text"])
+
+    def test_hint_names_the_row_direction(self):
+        # The files count rows from the north; the record from the south,
+        # with data in the northern half: the files found are those of
+        # tiles outside it.
+        north = ["L00/R0_C0.dds", "L00/R0_C1.dds"] + ["L01/R0_C%d.dds" % c for c in range(4)] + [
+            "L02/R%d_C%d.dds" % (r, c) for r in (0, 1) for c in range(8)]
+        record, _ = stray_pyramid("hint-rows", north, levels=[
+            {"name": "L00", "columns": 2, "rows": 1}, {"name": "L01", "columns": 4, "rows": 2},
+            {"name": "L02", "columns": 8, "rows": 4}], dataExtent={"origin": [-180, 0], "extent": [360, 90]})
+        hint = self.hint(record)
+        self.assertEqual((hint["levels"], hint["cause"]), ([1, 2], "rowDirection"))
+        self.assertIn('"pattern": "$(LEVELNAME)/R$(ROW_R)_C$(COL).$(FILEFORMAT)" (rows counted from the north edge)',
+                      hint["text"])
+
+    def test_no_change_fits(self):
+        record, _ = stray_pyramid("hint-none", ["L00/tile-0-0.dds", "L00/tile-0-1.dds"])
+        hint = self.hint(record)
+        self.assertEqual((hint["cause"], hint["change"], hint["sampled"]), (None, None, 2))
+        self.assertIn("no change tried", hint["text"])
 
 
 def run_on_terminal(args, term="xterm", seconds_before_interrupt=None):
@@ -1009,6 +1154,10 @@ class Progress(unittest.TestCase):
     """The progress line: shown on a terminal, with tiles per second and
     the time left, cleared at the end and on an interrupt."""
 
+    # The status query of every tile: a check whose time follows the grid,
+    # where the list method reads the few directories once.
+    method = ["--method", "stat"]
+
     def record(self, columns=4096, rows=4096):
         # Each tile looked for in four directories: a check that takes
         # longer than the half second before the line is drawn.
@@ -1031,7 +1180,7 @@ class Progress(unittest.TestCase):
             elapsed = None
             for _ in range(2):
                 started = time.monotonic()
-                result = run("check", record, "--jobs", "1", "--no-progress")
+                result = run("check", record, "--jobs", "1", "--no-progress", *self.method)
                 self.assertEqual(result.code, 1, result)
                 took = max(time.monotonic() - started, 0.001)
                 elapsed = took if elapsed is None else min(elapsed, took)
@@ -1042,14 +1191,15 @@ class Progress(unittest.TestCase):
     @posix_only
     def test_shown_and_cleared(self):
         record, tiles = self.sized_for(1.0)
-        code, screen = run_on_terminal(["check", record, "--jobs", "1"])
+        code, screen = run_on_terminal(["check", record, "--jobs", "1"] + self.method)
         self.assertEqual(code, 1, screen[-300:])
         self.assertRegex(screen, r"\r\[[#-]{20}\] +\d+%% \d+/%d tiles, [\d.]+[kM]? tiles/s, \d+:\d\d left" % tiles)
         self.assert_cleared(screen)
 
     @posix_only
     def test_cleared_on_interrupt(self):
-        code, screen = run_on_terminal(["check", self.record(), "--jobs", "1"], seconds_before_interrupt=0.2)
+        code, screen = run_on_terminal(["check", self.record(), "--jobs", "1"] + self.method,
+                                       seconds_before_interrupt=0.2)
         self.assertEqual(code, -signal.SIGINT, screen[-300:])
         self.assert_cleared(screen)
 

@@ -2,6 +2,7 @@
 #include "check/DataArea.h"
 #include "check/LevelRange.h"
 #include "check/PyramidAnalysis.h"
+#include "check/StrayHints.h"
 #include "check/TileChecker.h"
 #include "CommandLineValues.h"
 #include "CommandOptions.h"
@@ -53,6 +54,9 @@ std::unique_ptr<ReportFile> pictureFile(const CheckCommand::Options& options)
 
 TileList::Form listForm(const CheckCommand::Options& options)
 {
+    if ((options.list & TileList::kStrays) && options.method == CheckMethod::kStat)
+        throw Error("--list strays needs the directory listings of --method list; --method stat reads no "
+                    "directory and finds no strays");
     if (options.json && (options.listPaths || options.listNul))
         throw Error("--list --json writes JSON records; --paths and -0 are for the lines of text");
     if (options.json)
@@ -85,12 +89,19 @@ CLI::App* CheckCommand::declare(CLI::App& parent)
     CLI::Option* list = CommandLineValues::addChoiceSet(
         *command, "--list", TileList::kindWords(), options.list,
         "print these tiles instead of the report, one a line: LEVEL COL ROW PATH (any of the words, comma-separated "
-        "or --list again)");
+        "or --list again; a stray, which is no tile: LEVEL - - PATH)");
     command->add_flag("--paths", options.listPaths, "with --list: the path alone")->needs(list);
     command
         ->add_flag("-0,--null", options.listNul,
                    "with --list: the paths alone, each ended by a NUL byte (for xargs -0)")
         ->needs(list);
+    // Strays: which names count, and their list.
+    CommandLineValues::addChoice(*command, "--strays",
+                                 std::vector<std::pair<std::string, bool>>{{"format", false}, {"all", true}},
+                                 options.allStrays,
+                                 "which files in the directories read count as strays (files no tile names): "
+                                 "format (the default): those ending in the record's file format, as it is spelt; "
+                                 "all: every file");
     CLI::Option* svg = command
                            ->add_option_function<std::string>(
                                "--svg", [&options](const std::string& path) { options.svgPath = path; },
@@ -132,12 +143,21 @@ int CheckCommand::run(const GlobalOptions& globals, std::ostream& out)
     checkOptions.method = options_.method;
     checkOptions.jobs = options_.jobs;
     checkOptions.progress = [&progress](TileCount done) { progress.update(static_cast<long long>(done)); };
+    checkOptions.strayKinds =
+        options_.allStrays ? TileChecker::Options::StrayKinds::kAll : TileChecker::Options::StrayKinds::kFileFormat;
+    checkOptions.keepAllStrays = (options_.list & TileList::kStrays) != 0;
+    plan.report().straysOfAnyName = options_.allStrays;
     TileChecker::run(plan.datasets(), plan.report(), checkOptions);
     progress.finish();
 
     // Analyse.
-    for (std::size_t i = 0; i < plan.datasets().size(); ++i)
+    for (std::size_t i = 0; i < plan.datasets().size(); ++i) {
         PyramidAnalysis::run(*plan.datasets()[i], plan.report().datasets[i]);
+        // The reports tell why a level finds nothing; a list does not.
+        if (!options_.list)
+            plan.report().datasets[i].hint =
+                StrayHints::of(*plan.datasets()[i], plan.report().datasets[i], options_.allStrays);
+    }
 
     write(out, plan, form, svg.get());
     if (options_.strict && plan.numFindings() > 0)

@@ -34,6 +34,7 @@ public:
         unsigned list = 0;
         bool listPaths = false;  // the paths alone
         bool listNul = false;    // the paths alone, each ended by a NUL
+        bool allStrays = false;  // every name counts as a stray, not only the file format's
     };
 
     CLI::App* declare(CLI::App& parent) override;

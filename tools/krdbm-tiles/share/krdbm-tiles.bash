@@ -53,7 +53,11 @@ _krdbm_tiles()
             return
             ;;
         --list)
-            COMPREPLY=($(compgen -W "missing holes orphans found" -- "$cur"))
+            COMPREPLY=($(compgen -W "missing holes orphans found strays" -- "$cur"))
+            return
+            ;;
+        --strays)
+            COMPREPLY=($(compgen -W "format all" -- "$cur"))
             return
             ;;
         --levels | -j | --jobs | --within)
@@ -67,7 +71,7 @@ _krdbm_tiles()
     local i command="" arguments=0 record=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --module | --svg | --svg-extent | --output | --root | --dataset | --levels | -j | --jobs | --within | --method | --list) ((i++)) ;;
+            --module | --svg | --svg-extent | --output | --root | --dataset | --levels | -j | --jobs | --within | --method | --list | --strays) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -100,7 +104,7 @@ _krdbm_tiles()
         info) options="-h --help --json --strict" ;;
         resolve) options="-h --help --dataset --json" ;;
         locate) options="-h --help --dataset --json" ;;
-        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --svg-extent --strict --within --within-lonlat --list --paths -0 --null" ;;
+        check) options="-h --help --dataset --levels -j --jobs --method --json --svg --svg-extent --strict --within --within-lonlat --list --paths -0 --null --strays" ;;
         import-tms) options="-h --help --output --root --trust-document" ;;
         help)
             # The command to explain.

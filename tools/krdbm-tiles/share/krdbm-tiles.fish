@@ -15,7 +15,7 @@ function __krdbm_tiles_arguments
             continue
         end
         switch $token
-            case --module --svg --svg-extent --output --root --dataset --levels -j --jobs --within --method --list
+            case --module --svg --svg-extent --output --root --dataset --levels -j --jobs --within --method --list --strays
                 set skip 1
             case '-*'
             case '*'
@@ -76,9 +76,10 @@ complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l svg -r -k -a '
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l svg-extent -x -a 'data grid' -d 'crop the picture to the data, or draw the grid'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l within -x -d 'X0,Y0,X1,Y1: check only the tiles that meet this area'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l within-lonlat -d '--within is in degrees'
-complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l list -x -a 'missing holes orphans found' -d 'print these tiles, one a line, instead of the report'
+complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l list -x -a 'missing holes orphans found strays' -d 'print these tiles, one a line, instead of the report'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l paths -d 'with --list: the path alone'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -s 0 -l null -d 'with --list: the paths alone, each ended by a NUL byte'
+complete -c krdbm-tiles -n "__fish_seen_subcommand_from check" -l strays -x -a 'format all' -d 'which files count as strays'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from import-tms" -l output -r -k -a '(__fish_complete_suffix .json)' -d 'write the record into this file'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from import-tms" -l root -r -a '(__fish_complete_directories)' -d 'the folder of the level folders'
 complete -c krdbm-tiles -n "__fish_seen_subcommand_from import-tms" -l trust-document -d 'map the document as it is, without reading the files'

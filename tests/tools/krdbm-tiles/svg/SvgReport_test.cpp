@@ -395,3 +395,27 @@ TEST(SvgReport, CroppedLevelKeepsTheGridsNumbersAndCounts)
         }
     }
 }
+
+namespace {
+
+// Strays are no tiles: the level's label and the legend count them, or the
+// legend says why they were not counted.
+TEST(SvgReport, StraysAreCountedInTheLabelAndTheLegend)
+{
+    SvgReport::Picture picture = oneLevel(2, 1, [](int, int) { return TileCategory::present; });
+    picture.datasets[0].levels[0].strays = 3;
+    const std::string counted = svgOf(picture);
+    EXPECT_NE(std::string::npos, counted.find("2 found, 0 missing, 3 strays<"));
+    EXPECT_NE(std::string::npos, counted.find(">3 strays (files that no tile names, in the folders read; not "
+                                              "drawn)<"));
+    picture.datasets[0].levels[0].strays = 0;
+    EXPECT_EQ(std::string::npos, svgOf(picture).find("stray"));
+    picture.datasets[0].levels[0].strays = -1;
+    picture.straysNotCounted = "--method stat answers by status queries and reads no directory";
+    const std::string notCounted = svgOf(picture);
+    EXPECT_NE(std::string::npos, notCounted.find(">strays not counted: --method stat answers by status queries and "
+                                                 "reads no directory<"));
+    EXPECT_EQ(1u, matchesOf(notCounted, std::regex("stray")).size());
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "check/CheckReport.h"
 
+#include <functional>
 #include <limits>
 
 namespace tiles {
@@ -10,13 +11,30 @@ TileCount addTiles(TileCount a, TileCount b)
     return a > largest - b ? largest : a + b;
 }
 
-// The sum of one count over a list of parts.
-template <class Parts>
-TileCount sumOf(const Parts& parts, TileCount (Parts::value_type::*count)() const)
+const char* straysNotCountedReason(const LevelCheck& level, CheckMethod asked)
+{
+    if (level.straysCounted)
+        return nullptr;
+    if (asked == CheckMethod::kStat)
+        return "--method stat answers by status queries and reads no directory";
+    if (level.method == CheckMethod::kStat)
+        return "one directory per tile: status queries answered, no directory was read";
+#ifdef _WIN32
+    // Names compare without letter case there, so none is read back.
+    return "on Windows the tiles' names are built, not read back from the directories";
+#else
+    return "the level's names cannot be read back from the directories, so they were built per tile";
+#endif
+}
+
+// The sum of one count over a list of parts: `count` is a member function
+// or a member of the parts.
+template <class Parts, class Count>
+TileCount sumOf(const Parts& parts, Count count)
 {
     TileCount total = 0;
     for (const auto& part : parts)
-        total = addTiles(total, (part.*count)());
+        total = addTiles(total, std::invoke(count, part));
     return total;
 }
 
@@ -55,6 +73,20 @@ TileCount DatasetCheck::numOrphans() const
     return sumOf(levels, &LevelCheck::numOrphans);
 }
 
+TileCount DatasetCheck::numStrays() const
+{
+    return sumOf(levels, &LevelCheck::numStrays);
+}
+
+bool DatasetCheck::anyStraysCounted() const
+{
+    for (const LevelCheck& level : levels) {
+        if (level.straysCounted)
+            return true;
+    }
+    return false;
+}
+
 TileCount CheckReport::numTiles() const
 {
     return sumOf(datasets, &DatasetCheck::numTiles);
@@ -88,6 +120,20 @@ TileCount CheckReport::numHoles() const
 TileCount CheckReport::numOrphans() const
 {
     return sumOf(datasets, &DatasetCheck::numOrphans);
+}
+
+TileCount CheckReport::numStrays() const
+{
+    return sumOf(datasets, &DatasetCheck::numStrays);
+}
+
+bool CheckReport::anyStraysCounted() const
+{
+    for (const DatasetCheck& dataset : datasets) {
+        if (dataset.anyStraysCounted())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace tiles

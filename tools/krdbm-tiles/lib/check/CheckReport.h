@@ -3,10 +3,13 @@
 
 #include "check/CheckMethod.h"
 #include "check/DataArea.h"
+#include "check/StrayHint.h"
 #include "check/TileBitset.h"
 #include "check/TileRange.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,24 @@ struct LevelCheck {
     TileBitset holes;
     TileBitset orphans;
 
+    // A file the list method found in a directory the level's pattern
+    // reaches that no tile of the record names. `path` is as listed (the
+    // candidate directory and the name); path.substr(nameOffset) is the name
+    // as the pattern would build it.
+    struct StrayFile {
+        std::string path;
+        std::size_t nameOffset = 0;
+    };
+    // Whether strays were counted: false where the level's tiles were
+    // answered by status queries or by names built per tile.
+    bool straysCounted = false;
+    // The strays counted (a field, not a method: DatasetCheck::numStrays
+    // and CheckReport::numStrays sum it).
+    TileCount numStrays = 0;
+    // The first TileChecker::kStraysKept strays in listing order, or all
+    // of them with TileChecker::Options::keepAllStrays.
+    std::vector<StrayFile> strays;
+
     TileCount numTiles() const { return static_cast<TileCount>(columns) * static_cast<TileCount>(rows); }
     TileCount numFound() const { return found.count(); }
     TileCount numNotAccessible() const { return notAccessible.count(); }
@@ -75,6 +96,10 @@ struct LevelCheck {
     }
 };
 
+// Why the level's strays were not counted, in words; null when they were.
+// `asked` is the check's method.
+const char* straysNotCountedReason(const LevelCheck& level, CheckMethod asked);
+
 struct DatasetCheck {
     std::string name;
     std::string title;
@@ -84,6 +109,9 @@ struct DatasetCheck {
     // checked.
     DataArea dataArea;
     std::string dataAreaSource;
+    // Set where some level found nothing, or fewer tiles than strays
+    // (StrayHints).
+    std::optional<StrayHint> hint;
 
     TileCount numTiles() const;
     TileCount numFound() const;
@@ -92,6 +120,9 @@ struct DatasetCheck {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
+    TileCount numStrays() const;
+    // Whether any level counted its strays (numStrays sums those).
+    bool anyStraysCounted() const;
 };
 
 // The result of `check` over the chosen datasets and levels.
@@ -101,6 +132,9 @@ struct CheckReport {
     // The method asked for; each level names the one it used.
     CheckMethod method = CheckMethod::kList;
     std::vector<DatasetCheck> datasets;
+    // Whether any name counted as a stray, or only names of the record's
+    // file format (check --strays).
+    bool straysOfAnyName = false;
 
     TileCount numTiles() const;
     TileCount numFound() const;
@@ -109,6 +143,8 @@ struct CheckReport {
     TileCount numOutside() const;
     TileCount numHoles() const;
     TileCount numOrphans() const;
+    TileCount numStrays() const;
+    bool anyStraysCounted() const;
     // Every tile found where data is expected.
     bool complete() const { return numMissing() == 0 && numNotAccessible() == 0; }
 };

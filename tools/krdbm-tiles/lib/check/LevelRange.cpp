@@ -37,4 +37,19 @@ LevelRange LevelRange::parse(const std::string& text)
     return LevelRange(first, last);
 }
 
+std::string LevelRange::listText(const std::vector<int>& levels)
+{
+    std::string text;
+    for (std::size_t i = 0; i < levels.size();) {
+        std::size_t end = i + 1;
+        while (end < levels.size() && levels[end] == levels[end - 1] + 1)
+            ++end;
+        text += (text.empty() ? "" : ", ") + std::to_string(levels[i]);
+        if (end - i > 1)
+            text += "-" + std::to_string(levels[end - 1]);
+        i = end;
+    }
+    return text.empty() ? text : (levels.size() == 1 ? "level " : "levels ") + text;
+}
+
 }  // namespace tiles

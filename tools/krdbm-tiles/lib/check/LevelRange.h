@@ -2,6 +2,7 @@
 #define KRDBM_TILES_LEVELRANGE_H
 
 #include <string>
+#include <vector>
 
 namespace tiles {
 
@@ -18,6 +19,10 @@ public:
     int first() const { return m_first; }
     int last() const { return m_last; }
     bool contains(int level) const { return level >= m_first && level <= m_last; }
+
+    // Ascending levels in words, runs joined: "level 2", "levels 0, 2-4";
+    // "" for none.
+    static std::string listText(const std::vector<int>& levels);
 
 private:
     int m_first;

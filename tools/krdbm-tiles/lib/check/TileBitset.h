@@ -16,8 +16,8 @@ public:
     // `size` bits, all clear. Throws std::bad_alloc when memory runs out.
     explicit TileBitset(std::uint64_t size);
 
-    TileBitset(TileBitset&&) = default;
-    TileBitset& operator=(TileBitset&&) = default;
+    TileBitset(TileBitset&& other) noexcept;
+    TileBitset& operator=(TileBitset&& other) noexcept;
 
     std::uint64_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
@@ -29,8 +29,10 @@ public:
     void set(std::uint64_t index)
     {
         m_words[index / 64].fetch_or(std::uint64_t(1) << (index % 64), std::memory_order_relaxed);
+        forgetCount();
     }
-    // The bits that are set.
+    // The bits that are set; counted once until a bit is set again, since
+    // reports ask for the counts of large, sparse levels many times.
     std::uint64_t count() const;
 
     // Word-wide access, for work on runs of tiles (a row or part of one)
@@ -54,11 +56,22 @@ public:
         m_words[word].fetch_or(value << shift, std::memory_order_relaxed);
         if (shift != 0 && (value >> (64 - shift)) != 0)
             m_words[word + 1].fetch_or(value >> (64 - shift), std::memory_order_relaxed);
+        forgetCount();
     }
 
 private:
+    static constexpr std::uint64_t kNotCounted = ~std::uint64_t(0);
+    // Read first, so that the threads setting bits do not write one word
+    // all together.
+    void forgetCount()
+    {
+        if (m_count.load(std::memory_order_relaxed) != kNotCounted)
+            m_count.store(kNotCounted, std::memory_order_relaxed);
+    }
+
     std::unique_ptr<std::atomic<std::uint64_t>[]> m_words;
     std::uint64_t m_size = 0;
+    mutable std::atomic<std::uint64_t> m_count{kNotCounted};
 };
 
 }  // namespace tiles

@@ -2,6 +2,7 @@
 #include "check/DirectoryListing.h"
 #include "check/LevelLayout.h"
 #include "check/ListingCache.h"
+#include "check/NameReadBack.h"
 #include "check/SharedDirectorySplit.h"
 #include "check/TileRange.h"
 #include "check/TileStatus.h"
@@ -9,6 +10,7 @@
 #include "krdbmlimits.h"
 #include "session/HostGridDataset.h"
 #include "TilesError.h"
+#include "zuNotify.h"
 
 #include <algorithm>
 #include <atomic>
@@ -437,6 +439,34 @@ private:
     std::vector<char> m_batchPaths = std::vector<char>(kBatch * kPathCapacity);
 };
 
+// Says with -v which way each dataset's names take with the list method.
+void tellWays(const std::vector<const HostGridDataset*>& datasets, const CheckReport& report,
+              const std::vector<std::vector<bool>>& readBack)
+{
+    for (std::size_t d = 0; d < report.datasets.size(); ++d) {
+        const DatasetCheck& check = report.datasets[d];
+        HostGridDataset dataset(*datasets[d]);
+        const std::string why = NameReadBack::whyNot(dataset);
+        if (!why.empty()) {
+            zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: a name built per tile (%s)", check.name.c_str(),
+                            why.c_str());
+            continue;
+        }
+        std::string built;
+        for (std::size_t l = 0; l < check.levels.size(); ++l) {
+            if (!readBack[d][l] && !check.levels[l].checked.clippedTo(check.levels[l].columns, check.levels[l].rows).empty())
+                built += (built.empty() ? "" : ", ") + std::to_string(check.levels[l].level);
+        }
+        if (built.empty())
+            zuNotify::print(zuNotify::kInfo, nullptr, "dataset %s: names read back from the directories",
+                            check.name.c_str());
+        else
+            zuNotify::print(zuNotify::kInfo, nullptr,
+                            "dataset %s: names read back from the directories, built per tile at level %s",
+                            check.name.c_str(), built.c_str());
+    }
+}
+
 }  // namespace
 
 void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, CheckReport& report,
@@ -444,10 +474,16 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
 {
     SharedCheck shared(datasets, report, options);
     report.method = options.method;
+    // The levels whose names are read back: with the list method, those
+    // not left to status queries.
+    std::vector<std::vector<bool>> readBack(report.datasets.size());
+    std::vector<LevelWork> work;
     for (std::size_t d = 0; d < report.datasets.size(); ++d) {
         HostGridDataset probe(*datasets[d]);
-        for (std::size_t l = 0; l < report.datasets[d].levels.size(); ++l) {
-            LevelCheck& level = report.datasets[d].levels[l];
+        DatasetCheck& dataset = report.datasets[d];
+        readBack[d].assign(dataset.levels.size(), false);
+        for (std::size_t l = 0; l < dataset.levels.size(); ++l) {
+            LevelCheck& level = dataset.levels[l];
             level.method = options.method;
             // Only the tiles that meet the data area; the others are outside.
             const TileRange checked = level.checked.clippedTo(level.columns, level.rows);
@@ -462,10 +498,23 @@ void TileChecker::run(const std::vector<const HostGridDataset*>& datasets, Check
             });
             if (layout.oneDirectoryPerTile)
                 level.method = CheckMethod::kStat;
+            readBack[d][l] = level.method == CheckMethod::kList;
             const std::uint64_t lines = layout.byColumns ? checked.numColumns() : checked.numRows();
-            shared.levels.push_back({d, l, checked, layout, shared.numLines, lines});
-            shared.numLines += lines;
+            work.push_back({d, l, checked, layout, 0, lines});
         }
+    }
+    if (options.method == CheckMethod::kList) {
+        NameReadBack::run(datasets, report, options, readBack);
+        tellWays(datasets, report, readBack);
+    }
+    for (LevelWork& level : work) {
+        if (readBack[level.dataset][level.level]) {
+            shared.lineDone(report.datasets[level.dataset].levels[level.level].numChecked());
+            continue;
+        }
+        level.firstLine = shared.numLines;
+        shared.levels.push_back(level);
+        shared.numLines += level.numLines;
     }
 
     const int jobs = options.jobs < 1 ? 1 : options.jobs;

@@ -7,6 +7,8 @@ SvgReport::Picture CheckPicture::of(const CheckReport& report, PictureExtent ext
 {
     SvgReport::Picture picture;
     picture.database = report.database;
+    if (!report.anyStraysCounted() && !report.datasets.empty() && !report.datasets.front().levels.empty())
+        picture.straysNotCounted = straysNotCountedReason(report.datasets.front().levels.front(), report.method);
     for (const DatasetCheck& dataset : report.datasets) {
         SvgReport::Dataset drawn;
         drawn.name = dataset.name;
@@ -17,6 +19,7 @@ SvgReport::Picture CheckPicture::of(const CheckReport& report, PictureExtent ext
             tiles.name = level.name;
             tiles.columns = level.columns;
             tiles.rows = level.rows;
+            tiles.strays = level.straysCounted ? static_cast<long long>(level.numStrays) : -1;
             // The tiles checked, which are all of them without a data area.
             if (extent == PictureExtent::data)
                 tiles.drawn = level.checked;

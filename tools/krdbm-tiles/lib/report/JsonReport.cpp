@@ -1,6 +1,8 @@
 #include "report/JsonReport.h"
 #include "check/CheckReport.h"
+#include "check/StrayHints.h"
 #include "report/JsonWriter.h"
+#include "report/TableReport.h"
 
 namespace tiles {
 
@@ -45,7 +47,63 @@ void writeCounts(JsonWriter& json, const Part& part)
     json.member("orphans", part.numOrphans());
 }
 
-void writeLevel(JsonWriter& json, const LevelCheck& level)
+// The strays of a part, null where none of its levels counted them.
+void writeStrayCount(JsonWriter& json, TileCount strays, bool counted)
+{
+    json.key("strays");
+    if (counted)
+        json.value(strays);
+    else
+        json.null();
+}
+
+void writeStrays(JsonWriter& json, const LevelCheck& level, CheckMethod asked)
+{
+    writeStrayCount(json, level.numStrays, level.straysCounted);
+    json.key("strayPaths");
+    json.beginArray();
+    for (std::size_t i = 0; i < level.strays.size() && i < TableReport::kMaxStraysListed; ++i)
+        json.value(level.strays[i].path);
+    json.endArray();
+    json.key("straysNotCounted");
+    if (const char* reason = straysNotCountedReason(level, asked))
+        json.value(reason);
+    else
+        json.null();
+}
+
+void writeHint(JsonWriter& json, const DatasetCheck& dataset)
+{
+    json.key("hint");
+    if (!dataset.hint) {
+        json.null();
+        return;
+    }
+    const StrayHint& hint = *dataset.hint;
+    json.beginObject();
+    json.key("levels");
+    json.beginArray();
+    for (int level : hint.levels)
+        json.value(level);
+    json.endArray();
+    json.key("cause");
+    if (hint.cause.empty())
+        json.null();
+    else
+        json.value(hint.cause);
+    json.key("change");
+    if (hint.cause.empty())
+        json.null();
+    else
+        json.value(hint.change);
+    json.member("sampled", hint.sampled);
+    json.member("fitting", hint.fitting);
+    json.member("readBack", hint.readBack);
+    json.member("text", StrayHints::text(hint));
+    json.endObject();
+}
+
+void writeLevel(JsonWriter& json, const LevelCheck& level, CheckMethod asked)
 {
     json.beginObject();
     json.member("level", level.level);
@@ -69,6 +127,7 @@ void writeLevel(JsonWriter& json, const LevelCheck& level)
         json.null();
     writeRuns(json, "holeRuns", level, &LevelCheck::isHole);
     writeRuns(json, "orphanRuns", level, &LevelCheck::isOrphan);
+    writeStrays(json, level, asked);
     json.endObject();
 }
 
@@ -95,17 +154,19 @@ void writeDataExtent(JsonWriter& json, const DatasetCheck& dataset)
     json.endObject();
 }
 
-void writeDataset(JsonWriter& json, const DatasetCheck& dataset)
+void writeDataset(JsonWriter& json, const DatasetCheck& dataset, CheckMethod asked)
 {
     json.beginObject();
     json.member("name", dataset.name);
     json.member("title", dataset.title);
     writeDataExtent(json, dataset);
     writeCounts(json, dataset);
+    writeStrayCount(json, dataset.numStrays(), dataset.anyStraysCounted());
+    writeHint(json, dataset);
     json.key("levels");
     json.beginArray();
     for (const LevelCheck& level : dataset.levels)
-        writeLevel(json, level);
+        writeLevel(json, level, asked);
     json.endArray();
     json.endObject();
 }
@@ -121,10 +182,12 @@ void JsonReport::write(std::ostream& out, const CheckReport& report)
     json.member("method", methodName(report.method));
     json.member("complete", report.complete());
     writeCounts(json, report);
+    writeStrayCount(json, report.numStrays(), report.anyStraysCounted());
+    json.member("strayKinds", report.straysOfAnyName ? "all" : "fileFormat");
     json.key("datasets");
     json.beginArray();
     for (const DatasetCheck& dataset : report.datasets)
-        writeDataset(json, dataset);
+        writeDataset(json, dataset, report.method);
     json.endArray();
     json.endObject();
     json.finish();

@@ -1,9 +1,12 @@
 #include "report/TableReport.h"
 #include "check/CheckReport.h"
+#include "check/LevelRange.h"
+#include "check/StrayHints.h"
 #include "report/TextTable.h"
 #include "session/HiddenNotices.h"
 #include "zuPrintable.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,17 +56,26 @@ std::string otherMethodLevels(const DatasetCheck& dataset, CheckMethod asked)
         if (level.method != asked)
             levels.push_back(level.level);
     }
-    std::string text;
-    for (std::size_t i = 0; i < levels.size();) {
-        std::size_t end = i + 1;
-        while (end < levels.size() && levels[end] == levels[end - 1] + 1)
-            ++end;
-        text += (text.empty() ? "" : ", ") + std::to_string(levels[i]);
-        if (end - i > 1)
-            text += "-" + std::to_string(levels[end - 1]);
-        i = end;
+    return LevelRange::listText(levels);
+}
+
+// The first strays of each level that has any, under a heading.
+void writeStrays(std::ostream& out, const DatasetCheck& dataset)
+{
+    if (dataset.numStrays() == 0)
+        return;
+    out << "  strays (files no tile names):\n";
+    for (const LevelCheck& level : dataset.levels) {
+        if (level.numStrays == 0)
+            continue;
+        out << "    level " << level.level << ':';
+        const std::size_t shown = std::min<std::size_t>(level.strays.size(), TableReport::kMaxStraysListed);
+        for (std::size_t i = 0; i < shown; ++i)
+            out << (i == 0 ? " " : ", ") << zuPrintable::text(level.strays[i].path);
+        if (level.numStrays > shown)
+            out << (shown == 0 ? " " : " and ") << (level.numStrays - shown) << " more";
+        out << '\n';
     }
-    return text.empty() ? text : (levels.size() == 1 ? "level " : "levels ") + text;
 }
 
 std::string numberText(double value)
@@ -97,16 +109,24 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
     columns.push_back({"missing", true});
     if (refused)
         columns.push_back({"not accessible", true});
-    for (const char* heading : {"holes", "orphans", "shared"})
-        columns.push_back({heading, true});
+    // The "strays" column only where some level has any ("?" for a level
+    // answered by status queries, which counted none).
+    const bool strays = dataset.numStrays() != 0;
+    for (const char* heading : {"holes", "orphans", "strays", "shared"}) {
+        if (strays || std::string(heading) != "strays")
+            columns.push_back({heading, true});
+    }
     // Where the list method found one directory per tile, status queries
     // answered instead.
     const std::string statLevels = otherMethodLevels(dataset, asked);
     if (!statLevels.empty())
         out << "  " << statLevels << " checked by stat: one directory per tile\n";
+    if (!dataset.anyStraysCounted() && !dataset.levels.empty())
+        out << "  strays not counted: " << straysNotCountedReason(dataset.levels.front(), asked) << '\n';
     TextTable table(columns);
     auto addRow = [&](std::vector<std::string> cells, TileCount outside, TileCount found, TileCount missing,
-                      TileCount notAccessible, TileCount holes, TileCount orphans, const std::string& shared) {
+                      TileCount notAccessible, TileCount holes, TileCount orphans, const std::string& strayCount,
+                      const std::string& shared) {
         if (hasArea)
             cells.push_back(std::to_string(outside));
         cells.push_back(std::to_string(found));
@@ -115,6 +135,8 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
             cells.push_back(std::to_string(notAccessible));
         for (TileCount count : {holes, orphans})
             cells.push_back(std::to_string(count));
+        if (strays)
+            cells.push_back(strayCount);
         cells.push_back(shared);
         table.addRow(std::move(cells));
     };
@@ -122,9 +144,11 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
         addRow({std::to_string(level.level), level.name, std::to_string(level.columns), std::to_string(level.rows),
                 std::to_string(level.numTiles())},
                level.numOutside(), level.numFound(), level.numMissing(), level.numNotAccessible(), level.numHoles(),
-               level.numOrphans(), level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames));
+               level.numOrphans(), level.straysCounted ? std::to_string(level.numStrays) : "?",
+               level.sharedNames < 0 ? "?" : std::to_string(level.sharedNames));
     addRow({"total", "", "", "", std::to_string(dataset.numTiles())}, dataset.numOutside(), dataset.numFound(),
-           dataset.numMissing(), dataset.numNotAccessible(), dataset.numHoles(), dataset.numOrphans(), "");
+           dataset.numMissing(), dataset.numNotAccessible(), dataset.numHoles(), dataset.numOrphans(),
+           std::to_string(dataset.numStrays()), "");
     table.write(out, "  ");
     writeTileList(out, dataset, "missing tiles", dataset.numMissing(), &LevelCheck::numMissing,
                   &LevelCheck::isMissing);
@@ -139,6 +163,9 @@ void writeDataset(std::ostream& out, const DatasetCheck& dataset, CheckMethod as
     }
     writeTileList(out, dataset, "holes", dataset.numHoles(), &LevelCheck::numHoles, &LevelCheck::isHole);
     writeTileList(out, dataset, "orphans", dataset.numOrphans(), &LevelCheck::numOrphans, &LevelCheck::isOrphan);
+    writeStrays(out, dataset);
+    if (dataset.hint)
+        out << "  " << zuPrintable::text(StrayHints::text(*dataset.hint)) << '\n';
 }
 
 }  // namespace
@@ -156,6 +183,8 @@ void TableReport::write(std::ostream& out, const CheckReport& report)
         out << ", " << report.numNotAccessible() << " not accessible";
     if (report.numOutside() > 0)
         out << "; " << report.numOutside() << " outside the data extent, not checked";
+    if (report.numStrays() > 0)
+        out << "; " << report.numStrays() << (report.numStrays() == 1 ? " stray" : " strays");
     if (HiddenNotices::count() > 0)
         out << "; " << HiddenNotices::count() << (HiddenNotices::count() == 1 ? " notice" : " notices")
             << " hidden (-q)";

@@ -82,12 +82,47 @@ private:
     char m_path[kPathCapacity];
 };
 
+// One line of the list: a tile (`column` and `row` given) or a stray.
+void writeEntry(std::ostream& out, JsonWriter& json, TileList::Form form, const std::string& dataset, int level,
+                const int* column, const int* row, const char* category, const std::string& path)
+{
+    switch (form) {
+    case TileList::Form::kLines:
+        out << level << ' ';
+        if (column)
+            out << *column << ' ' << *row;
+        else
+            out << "- -";
+        out << ' ' << zuPrintable::text(path) << '\n';
+        break;
+    case TileList::Form::kPaths:
+        out << zuPrintable::text(path) << '\n';
+        break;
+    case TileList::Form::kNulPaths:
+        out << path << '\0';
+        break;
+    case TileList::Form::kJsonLines:
+        json.beginObject(true);
+        json.member("dataset", dataset);
+        json.member("level", level);
+        if (column) {
+            json.member("column", *column);
+            json.member("row", *row);
+        }
+        json.member("category", category);
+        json.member("path", path);
+        json.endObject();
+        json.finish();
+        break;
+    }
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string, unsigned>>& TileList::kindWords()
 {
     static const std::vector<std::pair<std::string, unsigned>> words = {
-        {"missing", kMissing}, {"holes", kHoles}, {"orphans", kOrphans}, {"found", kFound}};
+        {"missing", kMissing}, {"holes", kHoles}, {"orphans", kOrphans}, {"found", kFound}, {"strays", kStrays}};
     return words;
 }
 
@@ -105,29 +140,13 @@ void TileList::write(std::ostream& out, const CheckReport& report, const std::ve
                         continue;
                     const std::string path = level.isFound(column, row) ? paths.found(level.level, column, row)
                                                                         : paths.expected(level.level, column, row);
-                    switch (form) {
-                    case Form::kLines:
-                        out << level.level << ' ' << column << ' ' << row << ' ' << zuPrintable::text(path) << '\n';
-                        break;
-                    case Form::kPaths:
-                        out << zuPrintable::text(path) << '\n';
-                        break;
-                    case Form::kNulPaths:
-                        out << path << '\0';
-                        break;
-                    case Form::kJsonLines:
-                        json.beginObject(true);
-                        json.member("dataset", dataset.name);
-                        json.member("level", level.level);
-                        json.member("column", column);
-                        json.member("row", row);
-                        json.member("category", categoryWord(level, column, row));
-                        json.member("path", path);
-                        json.endObject();
-                        json.finish();
-                        break;
-                    }
+                    writeEntry(out, json, form, dataset.name, level.level, &column, &row,
+                               categoryWord(level, column, row), path);
                 }
+            }
+            if (kinds & kStrays) {
+                for (const LevelCheck::StrayFile& stray : level.strays)
+                    writeEntry(out, json, form, dataset.name, level.level, nullptr, nullptr, "stray", stray.path);
             }
         }
     }

@@ -23,14 +23,17 @@ public:
         kHoles = 1u << 1,    // missing, its parent tile found
         kOrphans = 1u << 2,  // found, its parent tile missing
         kFound = 1u << 3,    // found (orphans too)
-        // Next: strays, files under a dataset's directories that no tile
-        // names, which need the directory listings of the check.
+        // Files in a level's directories that no tile names, as the check
+        // kept them (every one: TileChecker::Options::keepAllStrays); not
+        // tiles, so listed after the level's tiles, without column and row.
+        // Needs the directory listings of the list method.
+        kStrays = 1u << 4,
     };
     // The words of --list and their kinds, in the order the help gives.
     static const std::vector<std::pair<std::string, unsigned>>& kindWords();
 
     enum class Form {
-        kLines,      // "LEVEL COL ROW PATH"
+        kLines,      // "LEVEL COL ROW PATH"; a stray "LEVEL - - PATH"
         kPaths,      // "PATH"
         kNulPaths,   // "PATH\0": any byte of a name, unescaped
         kJsonLines,  // one JSON object a line (check-list.schema.json)

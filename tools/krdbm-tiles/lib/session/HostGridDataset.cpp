@@ -15,6 +15,19 @@ namespace {
 // path buffer.
 const unsigned int kCandidateCapacity = 2 * krDBMLimits::kPathCapacity;
 
+// Whether token `token` (a number of getFilenameTokenEnum) writes what only
+// the level fixes: the level, its name and texel counts, the dataset's
+// name and title, the file format, arithmetic on the level.
+bool fixedPerLevel(int token)
+{
+    switch (token) {
+    case 0: case 1: case 2: case 3: case 14: case 15: case 16: case 19: case 100: case 114:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 HostGridDataset::HostGridDataset(lxGridDataset* record, const lxDataExtent* dataExtent)
@@ -69,6 +82,51 @@ std::vector<std::string> HostGridDataset::candidateDirectories() const
     for (int index = 0; getCandidateDirectory(index, directory, sizeof directory) == KR_SUCCESS; ++index)
         directories.push_back(directory);
     return directories;
+}
+
+std::vector<bool> HostGridDataset::partsVaryingPerTile()
+{
+    std::vector<bool> parts;
+    const std::vector<PatternPiece> pieces = patternPieces();
+    if (pieces.empty())
+        return parts;
+    parts.push_back(false);
+    for (const PatternPiece& piece : pieces) {
+        if (piece.isToken) {
+            if (!fixedPerLevel(piece.token))
+                parts.back() = true;
+            continue;
+        }
+        for (char c : piece.text) {
+            if (c == '/' || c == '\\')
+                parts.push_back(false);
+        }
+    }
+    return parts;
+}
+
+std::vector<HostGridDataset::PatternPiece> HostGridDataset::patternPieces()
+{
+    std::vector<PatternPiece> pieces;
+    if (getNumFilenameStrings() == 0 && !ParseNameFormat())
+        return pieces;
+    int token = 0;
+    for (int i = 0; i < getNumFilenameStrings(); ++i) {
+        const char* piece = getFilenameParsedString(i);
+        if (piece) {
+            pieces.push_back({false, piece, -1});
+        } else {
+            const char* format = getFilenameTokenFormat(token);
+            pieces.push_back({true, format ? format : "", getFilenameTokenEnum(token)});
+            ++token;
+        }
+    }
+    return pieces;
+}
+
+std::string HostGridDataset::fileFormat() const
+{
+    return record() ? std::string(record()->fileFormat().c_str()) : std::string();
 }
 
 std::vector<std::string> HostGridDataset::candidatePaths(int level, int column, int row)

@@ -41,6 +41,22 @@ public:
     // The paths the module tries for the tile, in its order
     // (getCandidatePath); none when it builds no name for it.
     std::vector<std::string> candidatePaths(int level, int column, int row);
+    // The pattern cut at the separators ("/", "\\") of its literal text:
+    // per part, whether it holds a token whose text differs from tile to
+    // tile of a level (column, row, quadkey, coordinates). Empty when the
+    // pattern cannot be parsed.
+    std::vector<bool> partsVaryingPerTile();
+    // The record's file format ("" without a record).
+    std::string fileFormat() const;
+    // One piece of the parsed pattern: literal text, or a token with its
+    // number (as getFilenameTokenEnum gives it) and its format.
+    struct PatternPiece {
+        bool isToken;
+        std::string text;  // the literal text, or the token's format
+        int token;
+    };
+    // The parsed pattern's pieces in order; empty when it cannot be parsed.
+    std::vector<PatternPiece> patternPieces();
 
 private:
     std::optional<lxDataExtent> m_dataExtent;

@@ -115,6 +115,11 @@ int SvgLegend::write(std::ostream& out, const Uses& counts, int width, int y)
                      });
     }
     legend.caption("column 0 at the left, row 0 (the south edge) at the bottom");
+    if (!counts.straysNotCounted.empty())
+        legend.caption("strays not counted: " + counts.straysNotCounted);
+    else if (counts.strays > 0)
+        legend.caption(std::to_string(counts.strays) + (counts.strays == 1 ? " stray" : " strays") +
+                       " (files that no tile names, in the folders read; not drawn)");
     if (counts.anyBlocks) {
         legend.newLine();
         legend.caption("blocks, by their share of missing tiles:");

@@ -7,8 +7,9 @@
 
 namespace tiles {
 
-// The picture's legend: the tile categories it uses, then, when levels are
-// drawn in blocks, the share scale and the block marks used.
+// The picture's legend: the tile categories it uses and the strays, then,
+// when levels are drawn in blocks, the share scale and the block marks
+// used.
 class SvgLegend {
 public:
     struct Uses {
@@ -16,6 +17,9 @@ public:
         // Of the levels drawn in blocks.
         BlockCounts::Counts inBlocks{};
         bool anyBlocks = false;
+        // The strays of the levels drawn, or why none were counted.
+        long long strays = 0;
+        std::string straysNotCounted;
     };
 
     // Writes the legend from `y` on, in lines no wider than `width`;

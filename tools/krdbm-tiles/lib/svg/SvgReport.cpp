@@ -138,6 +138,8 @@ std::string levelLabel(const LevelDrawing& drawing)
     if (!level.name.empty())
         label << " (" << level.name << ")";
     label << ": " << level.columns << " x " << level.rows << " tiles, " << countsLabel(drawing.total);
+    if (level.strays > 0)
+        label << ", " << level.strays << (level.strays == 1 ? " stray" : " strays");
     return label.str();
 }
 
@@ -404,6 +406,7 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
     }
     const std::vector<SvgLevelLayout> layouts = SvgLayout::plan(sizes);
     SvgLegend::Uses counts;
+    counts.straysNotCounted = picture.straysNotCounted;
     Counts all{};
     double widest = 0;
     int widestRow = 1;
@@ -431,6 +434,7 @@ void SvgReport::write(std::ostream& out, const Picture& picture)
                 counts.inBlocks[c] += drawn[c];
         }
         counts.anyBlocks = counts.anyBlocks || !drawing.layout.tileByTile;
+        counts.strays += std::max(drawing.level->strays, 0LL);
         widest = std::max(widest, drawing.gridWidth());
         widestRow = std::max(widestRow, window.lastRow + 1);
         widestCaption = std::max(widestCaption, firstColumnHalfWidth(drawing) + 24);

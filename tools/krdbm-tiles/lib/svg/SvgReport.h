@@ -21,7 +21,8 @@ namespace tiles {
 // of tiles, coloured by their share of missing tiles; each level states its
 // scale. A level may be drawn in part, cropped to where it has data, its
 // axes still numbered as the grid's. The legend shows the categories the
-// picture uses, each entry a group of class "legend-entry". The file stays
+// picture uses, each entry a group of class "legend-entry", and the strays
+// (files no tile names) counted, or why they were not. The file stays
 // a few megabytes whatever the pyramid's size.
 class SvgReport {
 public:
@@ -34,6 +35,9 @@ public:
         // The tiles drawn, within the level; the others are outside the
         // data extent. Empty: every tile.
         TileRange drawn = TileRange::unlimited();
+        // Files in the level's directories that no tile names, which the
+        // label counts (they are no tiles to draw); -1: not counted.
+        long long strays = -1;
     };
 
     struct Dataset {
@@ -44,6 +48,9 @@ public:
 
     struct Picture {
         std::string database;
+        // Why no level counted its strays, for the legend; empty when some
+        // did.
+        std::string straysNotCounted;
         std::vector<Dataset> datasets;
     };
 

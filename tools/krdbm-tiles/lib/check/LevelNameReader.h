@@ -1,0 +1,53 @@
+#ifndef KRDBM_TILES_LEVELNAMEREADER_H
+#define KRDBM_TILES_LEVELNAMEREADER_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+class HostGridDataset;
+
+// Reads the names of one level's tiles back in a few comparisons, for the
+// patterns whose tokens are the column and the row in decimal ("%d",
+// "%0Nd") and texts that only the level fixes (the level, its name, the
+// dataset's name and title, the file format), with a character that is no
+// digit after each column and row. A name is read only when it is the one
+// the module builds for the tile, character for character, as the module's
+// own getTileAddress reads it, which tries each token's values; the reader
+// is not ready for any other pattern, or when the names it writes for a
+// few tiles are not the module's.
+class LevelNameReader {
+public:
+    // Makes the reader of `level` (`columns` by `rows` tiles) of `dataset`,
+    // whose first candidate directory is `directory`; false (not ready)
+    // where it cannot read the pattern's names.
+    bool prepare(HostGridDataset& dataset, int level, int columns, int rows, const std::string& directory);
+    bool ready() const { return !m_items.empty(); }
+    // The tile whose name (below the candidate directory) is the `length`
+    // characters of `name`; false when it is no name of a tile of the level.
+    // With `known`, `name` leaves out that many characters in front, which
+    // knownPrefix has found to be the start of every name of the level.
+    bool read(const char* name, std::size_t length, int& column, int& row, std::size_t known = 0) const;
+    // Whether every name of the level starts with `text` (a directory
+    // below the candidate directory), so that read can leave it out.
+    bool knownPrefix(const std::string& text) const;
+
+private:
+    struct Item {
+        enum Kind { kText, kColumn, kRow, kNorthRow } kind;
+        std::string text;  // kText
+        int width;         // the digits at least, with leading zeros
+    };
+    std::string write(int column, int row) const;
+    void addText(const std::string& text);
+
+    std::vector<Item> m_items;
+    int m_columns = 0;
+    int m_rows = 0;
+};
+
+}  // namespace tiles
+
+#endif
