@@ -43,11 +43,11 @@ def print_table(paths):
                 rows += json.load(rows_file)
         else:
             print("(no figures from %s: that part did not run)" % os.path.basename(path))
-    width = max([len(row["target"]) for row in rows] + [6])
-    print("  %-*s  %12s  %14s  %s" % (width, "target", "measured", "target", "result"))
-    for row in rows:
-        print("  %-*s  %12s  %14s  %s" % (width, row["target"], row["shown"], row["limit"],
-                                          "PASS" if row["pass"] else "FAIL"))
+    table = [("target", "measured", "target", "result")] + [
+        (row["target"], row["shown"], row["limit"], "PASS" if row["pass"] else "FAIL") for row in rows]
+    widths = [max(len(line[column]) for line in table) for column in range(3)]
+    for line in table:
+        print("  %-*s  %*s  %-*s  %s" % (widths[0], line[0], widths[1], line[1], widths[2], line[2], line[3]))
     print("  %d of %d targets met" % (sum(row["pass"] for row in rows), len(rows)))
 
 

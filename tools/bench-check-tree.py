@@ -25,7 +25,8 @@ The per-tile part checks the layout of one directory per tile (pattern
 `$(ROW)/$(COL)/t.t`): 4096 x 1024 and 16384 x 256 tiles whose directories
 do not exist, and 256 x 128 tiles that are all there (32 768 directories),
 each with both methods in 1, N and 256 threads, the two methods in turns,
-3 rounds after a warm-up.
+2 rounds after a warm-up (the status queries of 4 million tiles in one
+thread take seconds; their ratio to the list method stays far from 1).
 
 Peak memory is GNU time's (`/usr/bin/time -f %M`, the figure `-v` prints as
 "Maximum resident set size"). The trees are made once in WORK_DIR (a marker
@@ -290,7 +291,7 @@ def per_tile_part():
     cases = (("4096 x 1024, no directories", [dataset("t", nothing, [(1024, 4096)], pattern)], 1),
              ("16384 x 256, no directories", [dataset("t", nothing, [(256, 16384)], pattern)], 1),
              ("256 x 128, all there", [dataset("t", full, [(128, 256)], pattern)], 0))
-    runs = max(1, min(arguments.runs, 3))
+    runs = max(1, min(arguments.runs, 2))
     print("\nkrdbm-tiles check, one directory per tile, medians of %d rounds after a warm-up (%s):" % (runs, load()))
     print("  %-28s %4s  %9s  %9s  %9s  %8s  %8s" % ("tiles", "jobs", "list", "stat", "list/stat",
                                                   "list RSS", "stat RSS"))

@@ -73,7 +73,7 @@ echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'),
   "$(awk '/^MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo) memory"
 mkdir -p "$scratch_parent"
 scratch=$(mktemp -d "$(realpath "$scratch_parent")/krdbm-bench.XXXXXX")
-echo "Scratch folder: $scratch ($(stat -f -c %T "$scratch") file system)"
+echo "Scratch folder: $scratch ($(findmnt -n -o FSTYPE -T "$scratch" 2>/dev/null || stat -f -c %T "$scratch"))"
 json=$scratch/krdbm_bench.json
 share_mount=$scratch/share/share-mount
 # The share benchmark unmounts its file system itself; this is for a run
