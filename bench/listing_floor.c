@@ -59,10 +59,14 @@ static long long count(int fd)
 
 int main(int argc, char** argv)
 {
-    const int fd = argc == 2 ? open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (argc != 2) {
+        fputs("usage: krdbm_listing_floor DIR\n", stderr);
+        return 2;
+    }
+    const int fd = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const long long files = fd < 0 ? -1 : count(fd);
     if (files < 0) {
-        fprintf(stderr, "krdbm_listing_floor: %s: cannot read the tree\n", argc == 2 ? argv[1] : "usage: DIR");
+        fprintf(stderr, "krdbm_listing_floor: %s: cannot read the tree\n", argv[1]);
         return 1;
     }
     return printf("%lld\n", files) < 0 || fflush(stdout) != 0;
