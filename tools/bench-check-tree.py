@@ -39,6 +39,7 @@ import functools
 import json
 import multiprocessing
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -105,7 +106,8 @@ def make_trees(trees):
     start = time.perf_counter()
     tasks = sorted((task for _, group in pending for task in group),
                    key=lambda task: -(len(task[4]) if task[4] else task[1] * task[2]))
-    with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
+    # Ctrl-C reaches the makers too: the script alone answers it.
+    with multiprocessing.Pool(min(8, os.cpu_count() or 1), signal.signal, (signal.SIGINT, signal.SIG_IGN)) as pool:
         pool.map(fill, tasks, chunksize=1)
     for root, _ in pending:
         os.makedirs(root, exist_ok=True)
@@ -310,7 +312,7 @@ def per_tile_part():
     print("(%s)" % load())
 
 
-if __name__ == "__main__":
+def main():
     os.makedirs(work, exist_ok=True)
     parts = arguments.part or ("floor", "per-tile")
     if "floor" in parts:
@@ -319,3 +321,10 @@ if __name__ == "__main__":
         per_tile_part()
     if arguments.targets:
         targets.write(arguments.targets)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except KeyboardInterrupt:
+        sys.exit(130)
