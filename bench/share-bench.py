@@ -3,7 +3,7 @@
 simulated one (bench/latency-fs.py: passes through to a directory, a fixed
 latency per request, no client caching). Called by tools/run-benchmarks.sh.
 
-    share-bench.py KRDBM_TILES WORK_DIR [LATENCY_MS ...]
+    share-bench.py [--targets FILE] KRDBM_TILES WORK_DIR [LATENCY_MS ...]
 
 The share holds a pyramid of 1 365 empty tiles, levels 0 to 5 of 2^n by
 2^n, one directory per level, and three search directories, the first with
@@ -17,7 +17,11 @@ the time per 10 000 tiles; for `resolve`, next to the requests of the
 module's own resolution (getFilename's status queries, one per directory
 tried, made here with os.stat). The record files and the module lie
 outside the share. The file system is unmounted and stopped at the end, on
-an error and on Ctrl-C.
+an error and on Ctrl-C. With --targets the request counts that have a
+target are written to FILE (bench/benchtargets.py): without entry types the
+list method at or below `find`'s requests per tile, the list method at or
+below the stat method's requests on either share, and `resolve` within two
+requests of the module's own resolution.
 
 Needs Debian's python3-fusepy and libfuse2, /dev/fuse, and root (to mount).
 """
@@ -30,10 +34,17 @@ import subprocess
 import sys
 import time
 
-tiles_program = os.path.abspath(sys.argv[1])
-work = os.path.abspath(sys.argv[2])
-latencies = [float(value) for value in sys.argv[3:]] or [0.0, 1.0]
 here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+from benchtargets import Targets  # noqa: E402
+
+arguments = sys.argv[1:]
+targets_file = None
+if arguments[:1] == ["--targets"]:
+    targets_file, arguments = arguments[1], arguments[2:]
+tiles_program = os.path.abspath(arguments[0])
+work = os.path.abspath(arguments[1])
+latencies = [float(value) for value in arguments[2:]] or [0.0, 1.0]
 source = os.path.join(work, "share-source")
 mountpoint = os.path.join(work, "share-mount")
 counter = os.path.join(work, "share-requests")
@@ -160,28 +171,55 @@ def main():
     check_record = record("share-check.json", [])
     search_record = record("share-search.json", ["s1", "s2", "s3"])
     tiles = [tiles_program, "--no-progress"]
-    rows = [("find -type f | wc -l", "find %s -type f | wc -l" % os.path.join(mountpoint, "pyramid"), 0, num_tiles)]
+    # (key, label, command, exit code, tiles)
+    rows = [("find", "find -type f | wc -l", "find %s -type f | wc -l" % os.path.join(mountpoint, "pyramid"), 0,
+             num_tiles)]
     for method in ("list", "stat"):
         for jobs in (1, 15):
-            rows.append(("check --method %s --jobs %d" % (method, jobs),
+            rows.append(("%s%d" % (method, jobs), "check --method %s --jobs %d" % (method, jobs),
                          tiles + ["check", "--method", method, "--jobs", str(jobs), check_record], 0, num_tiles))
-    for label, tile in (("resolve, first search directory", first_directory_tile),
-                        ("resolve, root after 3 search directories", root_tile)):
-        rows.append((label, tiles + ["resolve", search_record] + [str(v) for v in tile], 0, 1))
-        rows.append(("  the module's own resolution", module_resolution(tile), 0, 1))
+    for key, label, tile in (("first", "resolve, first search directory", first_directory_tile),
+                             ("root", "resolve, root after 3 search directories", root_tile)):
+        rows.append(("resolve-" + key, label, tiles + ["resolve", search_record] + [str(v) for v in tile], 0, 1))
+        rows.append(("module-" + key, "  the module's own resolution", module_resolution(tile), 0, 1))
 
     print("\nkrdbm-tiles on a simulated share (bench/latency-fs.py: FUSE, no client caching), %d tiles in %d"
           " directories; requests the file system served:" % (num_tiles, len(levels)))
+    served = {}  # (entry types, row key): the most requests per tile
     for latency in latencies:
         for entry_types in (True, False):
             print("\n  latency %g ms per request, entry types %s:" % (
                 latency, "given" if entry_types else "not given (DT_UNKNOWN)"))
             print("    %-42s %9s %13s %22s" % ("command", "requests", "per tile", "seconds per 10 000 tiles"))
             with Share(latency, entry_types):
-                for label, command, code, count in rows:
+                for key, label, command, code, count in rows:
                     total, seconds = measure(command, code, 3 if latency == 0 else 1)
                     print("    %-42s %9d %13.2f %22.3f" % (label, total, total / count, seconds / count * 10000))
                     sys.stdout.flush()
+                    # The counts hardly depend on the latency: the largest is kept.
+                    served[(entry_types, key)] = max(served.get((entry_types, key), 0), total / count)
+    if targets_file:
+        write_targets(served)
+
+
+def write_targets(served):
+    """The request counts that have a target, from `served`."""
+    targets = Targets()
+    find = served[(False, "find")]
+    for jobs, label in (("1", "1 job"), ("15", "15 jobs")):
+        value = served[(False, "list" + jobs)]
+        targets.at_most("share, no entry types: list, %s, requests/tile" % label, value, find, "%.2f" % value,
+                        "≤ %.2f (find)" % find)
+    for entry_types in (True, False):
+        worst = max(served[(entry_types, "list" + jobs)] / served[(entry_types, "stat" + jobs)] for jobs in ("1", "15"))
+        targets.at_most("share, entry types %s: list / stat requests" % ("given" if entry_types else "not given"),
+                        worst, 1)
+    for key, where in (("first", "first search directory"), ("root", "root after 3")):
+        asked = max(served[(types, "resolve-" + key)] for types in (True, False))
+        own = max(served[(types, "module-" + key)] for types in (True, False))
+        targets.at_most("share: resolve, %s, requests" % where, asked, own + 2, "%d" % asked,
+                        "≤ %d (module %d + 2)" % (own + 2, own))
+    targets.write(targets_file)
 
 
 if __name__ == "__main__":

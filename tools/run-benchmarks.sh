@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Configures and builds the bench preset (optimised, into build/bench), runs
-# krdbm_bench (twenty repetitions of each benchmark, interleaved in random order
-# so that a change of load on the machine favours none; medians reported:
-# on a virtual machine one status query's time varies by 10 to 20 % from one
-# repetition to the next),
-# and prints the ratios of tile filename resolution to its floor, the bare
-# status queries, and of the check's two methods and thread counts (each
-# also timed in alternating turns inside one benchmark, which a drift of the
-# machine's speed does not sway), from that same run. Then times
-# `krdbm-tiles check` against
-# `find DIR -type f | wc -l` on a pyramid of 1 048 575 tiles and measures
-# the check's peak memory (tools/bench-check-tree.py; the tree is made once
-# in build/bench/check-tree and kept for later runs), and both methods on the
-# layout of one directory per tile, in 1, 15 and 256 threads, and counts the requests
-# of check and resolve on a simulated share (bench/share-bench.py, run as
-# root). Installs the Debian packages it needs when run as root; otherwise
-# prints the apt-get line to run.
+# Every benchmark figure in one run, ending with a table of the figures that
+# have a target, each PASS or FAIL (bench/benchtargets.py; a benchmark fails
+# no build). Configures and builds the bench preset (optimised, into
+# build/bench), then:
 #
-#   tools/run-benchmarks.sh [--callgrind] [extra krdbm_bench arguments]
+# - krdbm_bench: ten repetitions of each benchmark, interleaved in random
+#   order so that a change of load on the machine favours none, medians
+#   reported (on a virtual machine one status query's time varies by 10 to
+#   20 % from one repetition to the next); the ratios of tile filename
+#   resolution to its bare status queries and of the check's two methods and
+#   thread counts, each also timed in alternating turns inside one
+#   benchmark, which a drift of the machine's speed does not sway;
+# - tools/bench-check-tree.py: `krdbm-tiles check` on three layouts of a
+#   1 048 575-tile pyramid side by side with the floor of reading the
+#   directories (bench/listing_floor.c), `find` and a Python scandir walk, a
+#   large grid that holds 16 files, the scaling with threads and the peak
+#   memory; then the layout of one directory per tile in 1, 15 and 256
+#   threads;
+# - bench/share-bench.py (as root, with /dev/fuse): the requests of check
+#   and resolve on a simulated share, with and without entry types.
+#
+# The generated trees go in a scratch folder (under $TMPDIR, /tmp if unset,
+# or under --scratch DIR), removed at the end, also when the run is cut
+# short; the share is always unmounted. Prints the machine and its load
+# average first and last. Installs the Debian packages it needs when run as
+# root; otherwise prints the apt-get line to run.
+#
+#   tools/run-benchmarks.sh [--callgrind] [--scratch DIR] [extra krdbm_bench arguments]
 #
 # --callgrind also counts, under valgrind, the instructions one getFilename
 # call (first-directory hit) and one naive resolution execute outside the
@@ -27,10 +36,15 @@ cd "$(dirname "$0")/.."
 . tools/ensure-packages.sh
 
 callgrind=0
-if [ "${1:-}" = "--callgrind" ]; then
-  callgrind=1
-  shift
-fi
+scratch_parent=${TMPDIR:-/tmp}
+while (($#)); do
+  case "$1" in
+    --callgrind) callgrind=1; shift ;;
+    --scratch) scratch_parent=${2:?--scratch takes a folder}; shift 2 ;;
+    *) break ;;
+  esac
+done
+started=$(date +%s)
 
 # python3-fusepy (with libfuse2) for the simulated share of bench/latency-fs.py.
 packages=(cmake ninja-build g++ libbenchmark-dev python3 time python3-fusepy)
@@ -53,18 +67,44 @@ fi
 cmake --workflow --preset bench >/dev/null
 bench=build/bench/bin/krdbm_bench
 
-echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), kernel $(uname -r)"
-json=$(mktemp)
-share_mount=$PWD/build/bench/share-mount
+load() { sed 's/^\([^ ]*\) \([^ ]*\) \([^ ]*\).*/load average \1, \2, \3/' /proc/loadavg; }
+echo "Started $(date -u '+%Y-%m-%d %H:%M UTC'), $(load)"
+echo "Machine: $(nproc) CPUs, $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), kernel $(uname -r)," \
+  "$(awk '/^MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc/meminfo) memory"
+mkdir -p "$scratch_parent"
+scratch=$(mktemp -d "$(realpath "$scratch_parent")/krdbm-bench.XXXXXX")
+echo "Scratch folder: $scratch ($(findmnt -n -o FSTYPE -T "$scratch" 2>/dev/null || stat -f -c %T "$scratch"))"
+json=$scratch/krdbm_bench.json
+share_mount=$scratch/share/share-mount
 # The share benchmark unmounts its file system itself; this is for a run
 # cut short before it could (the file system's process ends with the mount).
-trap 'rm -f "$json"; if mountpoint -q "$share_mount" 2>/dev/null; then umount "$share_mount" || umount -l "$share_mount"; fi' EXIT
-"$bench" --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true \
+# The scratch folder goes only once nothing is mounted in it, rm staying on
+# its file system; its trees (a few million files) in parallel.
+cleanup() {
+  if mountpoint -q "$share_mount" 2>/dev/null; then
+    umount "$share_mount" || umount -l "$share_mount"
+  fi
+  mountpoint -q "$share_mount" 2>/dev/null && return
+  local tree
+  for tree in "$scratch"/trees/*; do
+    [ -d "$tree" ] && rm -rf --one-file-system "$tree" &
+  done
+  wait
+  rm -rf --one-file-system "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# krdbm_bench's trees (two pyramids of 349 525 files) go there too.
+export KRDBM_TEST_TMPDIR=$scratch
+"$bench" --benchmark_repetitions=10 --benchmark_min_time=0.2 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$json" --benchmark_out_format=json "$@"
 
-python3 - "$json" <<'PY'
+python3 - "$json" "$scratch/filename-targets.json" <<'PY'
 import json, sys
+sys.path.insert(0, "bench")
+from benchtargets import Targets
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 median = {r["run_name"]: r for r in runs if r.get("aggregate_name") == "median"}
 def ns(name):
@@ -79,6 +119,12 @@ for name, what in (("BM_GetFilenameOverStat/afterMisses:0", "getFilename / statu
                    ("BM_CheckRatio/jobs1_over_jobs4_rows/real_time", "check list, 1 job / 4 jobs, one directory per row")):
     if name in median and "ratio" in median[name]:
         print(f"  {what}: {median[name]['ratio']:.3f}")
+targets = Targets()
+for arg, what in (("0", "first-directory hit"), ("1", "root after 3 misses")):
+    name = "BM_GetFilenameOverStat/afterMisses:" + arg
+    if name in median and "ratio" in median[name]:
+        targets.at_most("getFilename / its status queries, " + what, median[name]["ratio"], 1.05)
+targets.write(sys.argv[2])
 print("\nMedians of real time per call, and the ratios of separate benchmarks:")
 for a, b in (("BM_GetFilename_FirstDirHit", "BM_StatOnly"),
              ("BM_GetFilename_RootHitAfterMisses", "BM_StatOnly_x4"),
@@ -92,14 +138,15 @@ for a, b in (("BM_GetFilename_FirstDirHit", "BM_StatOnly"),
         print(f"  {a} / {b} = {ns(a):.0f} ns / {ns(b):.0f} ns = {ns(a) / ns(b):.3f}")
 PY
 
-mkdir -p build/bench/check-tree
-python3 tools/bench-check-tree.py build/bench/bin/krdbm-tiles build/bench/check-tree
+python3 tools/bench-check-tree.py --targets "$scratch/check-targets.json" \
+  build/bench/bin/krdbm-tiles "$scratch/trees"
 
 # The requests of check and resolve on a simulated share at 0 and 1 ms per
 # request (bench/share-bench.py); it mounts a FUSE file system, so it needs
 # root and /dev/fuse.
 if [ "$(id -u)" -eq 0 ] && [ -c /dev/fuse ]; then
-  /usr/bin/python3 bench/share-bench.py build/bench/bin/krdbm-tiles build/bench 0 1
+  /usr/bin/python3 bench/share-bench.py --targets "$scratch/share-targets.json" \
+    build/bench/bin/krdbm-tiles "$scratch/share" 0 1
 else
   echo
   echo "Share benchmark skipped: it mounts a FUSE file system (needs root and /dev/fuse)."
@@ -148,3 +195,9 @@ print(f"  {target}: {total} instructions in {calls} calls = {total / max(calls, 
     rm -f "$out"
   done
 fi
+
+echo
+took=$(($(date +%s) - started))
+printf 'Targets (%s; the run took %d min %02d s before the clean-up):\n' "$(load)" $((took / 60)) $((took % 60))
+python3 bench/benchtargets.py "$scratch/filename-targets.json" "$scratch/check-targets.json" \
+  "$scratch/share-targets.json"
