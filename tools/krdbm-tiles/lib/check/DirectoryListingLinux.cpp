@@ -1,4 +1,5 @@
 #include "check/DirectoryListing.h"
+#include "check/LinuxDirectoryRecords.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,9 +25,6 @@ bool DirectoryListing::readEntries(const std::string& directory)
         close(fd);
         return false;
     }
-    // Each record is its 8-byte inode and offset, its 2-byte length, its
-    // type byte and its name.
-    const std::size_t kNameOffset = 19;
     alignas(8) char block[65536];
     for (;;) {
         const ssize_t got = getdents64(fd, block, sizeof block);
@@ -37,16 +35,10 @@ bool DirectoryListing::readEntries(const std::string& directory)
             *this = DirectoryListing();
             return false;
         }
-        for (std::size_t at = 0; at + kNameOffset < static_cast<std::size_t>(got);) {
-            unsigned short recordLength;
-            std::memcpy(&recordLength, block + at + 16, sizeof recordLength);
-            if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
-                break;
-            const char* name = block + at + kNameOffset;
-            take(name, strnlen(name, recordLength - kNameOffset),
-                 kindOfType(static_cast<unsigned char>(block[at + 18])));
-            at += recordLength;
-        }
+        forEachDirectoryRecord(block, static_cast<std::size_t>(got),
+                               [this](const char* name, std::size_t length, unsigned char type, bool) {
+                                   take(name, length, kindOfType(type));
+                               });
     }
 }
 

@@ -1,4 +1,7 @@
 #include "check/DirectoryScan.h"
+#if defined(__linux__)
+#include "check/LinuxDirectoryRecords.h"
+#endif
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -108,29 +111,20 @@ bool DirectoryScan::next(Block& block)
     }
     char* text = block.text.get();
 #if defined(__linux__)
-    // Each record is its 8-byte inode and offset, its 2-byte length, its
-    // type byte and its name.
-    const std::size_t kNameOffset = 19;
     for (;;) {
         const ssize_t got = getdents64(m_fd, text, block.capacity);
         if (got <= 0) {
             m_failed = got < 0;
             return false;
         }
-        for (std::size_t at = 0; at + kNameOffset < static_cast<std::size_t>(got);) {
-            unsigned short recordLength;
-            std::memcpy(&recordLength, text + at + 16, sizeof recordLength);
-            if (recordLength <= kNameOffset || at + recordLength > static_cast<std::size_t>(got))
-                break;
-            const char* name = text + at + kNameOffset;
-            const std::size_t length = strnlen(name, recordLength - kNameOffset);
-            // A name without its NUL in the record is not taken: names are
-            // read to their NUL later.
-            if (length > 0 && length < recordLength - kNameOffset && !isDotName(name, length))
-                block.entries.push_back(
-                    {name, length, m_typesUnknown ? kUnknown : kindOfType(static_cast<unsigned char>(text[at + 18]))});
-            at += recordLength;
-        }
+        forEachDirectoryRecord(
+            text, static_cast<std::size_t>(got),
+            [this, &block](const char* name, std::size_t length, unsigned char type, bool terminated) {
+                // A name without its NUL in the record is not taken: names
+                // are read to their NUL later.
+                if (length > 0 && terminated && !isDotName(name, length))
+                    block.entries.push_back({name, length, m_typesUnknown ? kUnknown : kindOfType(type)});
+            });
         if (!block.entries.empty())
             return true;
     }
