@@ -60,11 +60,15 @@ def run(args, *words, expect):
 def import_tms(args, document, root, record):
     """Imports `document` with the files under `root` into `record`: the
     short names of the claims import-tms overrode, from its stderr lines
-    ("krdbm-tiles: DOC: TileMap/BoundingBox: ...")."""
+    ("krdbm-tiles: DOC: TileMap/BoundingBox: ..."), and "ambiguous" for each
+    note on another reading that fits the files as well."""
     _, err = run_both(args, "import-tms", document, "--root", root, "--output", record, expect=0)
     corrections = []
     for line in err.splitlines():
         place = line.split(": ")[2] if line.count(": ") >= 2 else line
+        if place.startswith("the files fit as well"):
+            corrections.append("ambiguous")
+            continue
         name = place.split("/")[1] if place.startswith("TileMap/") else place
         corrections.append(name.split("@")[0].rstrip("/") or name)
     return corrections
@@ -312,6 +316,10 @@ def mapproxy_import(args, grid):
     cache = args.work_dir / "cache" / "layout_tms_doc" / grid
     record = args.work_dir / f"imported_{grid}.json"
     corrections = import_tms(args, mapproxy_tile_map(args, grid), cache, record)
+    # Its documents give the whole grid, and its seeds fit a level numbering
+    # shifted by one and the other row direction as well: import-tms says so.
+    if "ambiguous" not in corrections:
+        raise Failure(f"import-tms did not note the other readings of MapProxy's {grid} document: {corrections}")
     pattern = json.loads(record.read_text(encoding="utf-8"))["datasets"][0]["pattern"]
     tiles = mapproxy_tiles(cache, "tms", "ROW_R" in pattern)
     found = check_report(args, record, tiles, {}, {})["found"]
@@ -410,6 +418,9 @@ def gdal2tiles_case(args, name, options):
     tiles.pop(None, None)
     record = args.work_dir / f"{tree.name}.json"
     corrections = import_tms(args, tree / "tilemapresource.xml", tree, record)
+    # Its documents give the data's bounding box: no other reading to note.
+    if "ambiguous" in corrections:
+        raise Failure(f"import-tms noted other readings of gdal2tiles.py's {name} document: {corrections}")
     return check_pyramid(args, record, tiles) + (corrections,)
 
 

@@ -92,7 +92,20 @@ TEST(TmsInterpretation, TakesTheReadingUnderWhichEveryFileIsATile)
          {"0/1/0.png", "1/2/0.png", "1/3/0.png"},
          {"TileMap/BoundingBox: (-180, -90) to (180, 90) is the whole grid; the data extent is the files', (0, -90) "
           "to (180, 0)",
-          "TileMap/TileSets: levels 0 to 3 are described, the folders of tiles under "},
+          "TileMap/TileSets: levels 0 to 3 are described, the folders of tiles under ",
+          // The files fit a grid scaled by two and a mirrored one as well.
+          "the files fit as well with the document's level numbers and rows from the north, which puts the data "
+          "extent at (0, 0) to (180, 90); the record has the document's level numbers and "
+          "rows from the south; check the data extent",
+          "the files fit as well with levels numbered from -1 against the document and rows from the south, which "
+          "puts the data extent at (-90, -90) to (0, -45)",
+          "the files fit as well with levels numbered from -1 against the document and rows from the north, which "
+          "puts the data extent at (-90, 45) to (0, 90)"},
+         0, 1, 2, false},
+        {"a whole-grid bounding box with files that no neighbouring reading moves", geodetic(0, 2, kWorld),
+         {"0/0/0.png", "1/0/0.png", "1/0/1.png", "1/1/0.png", "1/1/1.png"},
+         {"TileMap/BoundingBox: (-180, -90) to (180, 90) is the whole grid; the data extent is the files', (-180, "
+          "-90) to (0, 90)"},
          0, 1, 2, false},
         {"the tile size of the images", withImageSize(geodetic(0, 2, kWorld)), {"0/0/0.png", "1/1/1.png"},
          {"TileMap/TileFormat: the tiles are 384 x 384 pixels (the image header of 0/0/0.png), not 256 x 256"}, 0, 1,

@@ -104,8 +104,12 @@ public:
         std::string documentMisfit;
         for (const Reading& reading : readings) {
             std::string misfit;
-            if (tryReading(reading, result, misfit))
+            bool filesPlaceData = false;
+            if (tryReading(reading, result, misfit, filesPlaceData)) {
+                if (filesPlaceData)
+                    noteAlternatives(reading, result);
                 return result;
+            }
             if (&reading == &readings.front()) {
                 documentMisfit = misfit;
                 because(misfit);
@@ -300,7 +304,10 @@ private:
         return map;
     }
 
-    bool tryReading(const Reading& reading, TmsInterpretation::Result& result, std::string& misfit) const
+    // `filesPlaceData`: the data extent is the files' (the bounding box is
+    // the whole grid).
+    bool tryReading(const Reading& reading, TmsInterpretation::Result& result, std::string& misfit,
+                    bool& filesPlaceData) const
     {
         TmsTileMap map = mapOf(reading);
         TmsImport::Grid grid;
@@ -328,6 +335,7 @@ private:
         if (reading.rowsFromNorth)
             result.overrides.push_back(std::string("TileMap/Origin: the rows count from the north edge (") +
                                        TmsImport::kPatternFromNorth + "), not from the south" + m_because);
+        filesPlaceData = whole;
         if (whole) {
             const TmsImport::Area files = filesExtent(grid);
             result.overrides.push_back("TileMap/BoundingBox: " + areaText(grid.dataExtent) +
@@ -343,6 +351,58 @@ private:
         result.map = std::move(map);
         result.grid = std::move(grid);
         return true;
+    }
+
+    // The files fit a grid scaled by two (a level numbering shifted by one)
+    // or mirrored (rows from the other edge) as well when nothing but the
+    // files places the data: one note per such neighbour of the reading
+    // taken that fits every file, with its data extent the files' too, but
+    // puts it elsewhere. Further shifts are the same doubt again and are not
+    // listed.
+    void noteAlternatives(const Reading& chosen, TmsInterpretation::Result& result) const
+    {
+        if (!result.grid.hasDataExtent)
+            return;
+        const std::string taken = numberingText(*chosen.numbering) + " and " + rowsText(chosen.rowsFromNorth);
+        for (const Numbering& numbering : m_numberings) {
+            if (numbering.numbers != chosen.numbering->numbers || std::abs(numbering.shift - chosen.numbering->shift) > 1)
+                continue;
+            for (const bool north : {chosen.rowsFromNorth, !chosen.rowsFromNorth}) {
+                if (&numbering == chosen.numbering && north == chosen.rowsFromNorth)
+                    continue;
+                const Reading alternative{chosen.span, &numbering, north, 0};
+                TmsInterpretation::Result other;
+                std::string misfit;
+                bool filesPlaceData = false;
+                if (!tryReading(alternative, other, misfit, filesPlaceData) || !filesPlaceData ||
+                    sameArea(other.grid.dataExtent, result.grid.dataExtent))
+                    continue;
+                result.overrides.push_back("the files fit as well with " + numberingText(numbering) + " and " +
+                                           rowsText(north) + ", which puts the data extent at " +
+                                           areaText(other.grid.dataExtent) + "; the record has " + taken +
+                                           "; check the data extent, or write the record by hand");
+            }
+        }
+    }
+
+    static std::string numberingText(const Numbering& numbering)
+    {
+        if (numbering.shift != 0)
+            return "levels numbered from " + std::string(numbering.shift > 0 ? "+" : "") +
+                   std::to_string(numbering.shift) + " against the document";
+        return numbering.claim.empty() ? "the document's level numbers" : "the tile sets' order as level numbers";
+    }
+
+    static std::string rowsText(bool rowsFromNorth)
+    {
+        return rowsFromNorth ? "rows from the north" : "rows from the south";
+    }
+
+    static bool sameArea(const TmsImport::Area& a, const TmsImport::Area& b)
+    {
+        const double tolerance = 1e-9 * std::max(std::abs(a.extentX) + std::abs(a.extentY), 1.0);
+        return std::abs(a.originX - b.originX) <= tolerance && std::abs(a.originY - b.originY) <= tolerance &&
+               std::abs(a.extentX - b.extentX) <= tolerance && std::abs(a.extentY - b.extentY) <= tolerance;
     }
 
     // Set once the document's own reading is known not to fit.

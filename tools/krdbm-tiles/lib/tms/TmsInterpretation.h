@@ -22,14 +22,20 @@ class TmsFileSurvey;
 // then the files'). Readings are tried with the fewest claims overridden
 // first, the document's own first of all; the first under which every tile
 // file lies inside the grid and meets the data extent is taken, and its
-// levels are cut to those that have folders of tiles.
+// levels are cut to those that have folders of tiles. When the level
+// numbering shifted by one or the rows from the other edge fit every file
+// as well but put the data extent elsewhere (a whole-grid bounding box,
+// where only the files place the data), a note says so: the record keeps
+// the reading taken.
 class TmsInterpretation {
 public:
     struct Result {
         TmsTileMap map;         // the document with the overridden claims
         TmsImport::Grid grid;   // its grid, levels cut to the files'
         // One line per claim overridden, and notes on files that are no
-        // tiles: "<place in the document>: <what the files say instead>".
+        // tiles: "<place in the document>: <what the files say instead>";
+        // then one note per other reading that fits as well but moves the
+        // data extent ("the files fit as well with ...").
         std::vector<std::string> overrides;
     };
 
