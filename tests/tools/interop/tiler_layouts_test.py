@@ -101,12 +101,16 @@ def listed(args, record, kinds, expect):
 
 def check_report(args, record, present, holes, orphans):
     """check --json and --list agree with the tiles on disk and the deletions;
-    the level folders hold no file of the record's format but tiles."""
+    the level folders hold no file of the record's format but tiles (a
+    Windows build counts no strays: it builds the names it looks up, and
+    says why on each level)."""
     code = 1 if holes else 0
     report = json.loads(run(args, "check", record, "--json", expect=code))
     counts = {key: report[key] for key in ("found", "missing", "holes", "orphans", "strays")}
     wanted = {"found": len(present), "missing": len(holes), "holes": len(holes), "orphans": len(orphans),
-              "strays": 0}
+              "strays": None if args.emulator else 0}
+    if args.emulator and not all(level["straysNotCounted"] for level in report["datasets"][0]["levels"]):
+        raise Failure("strays not counted, and no level says why")
     if counts != wanted:
         raise Failure(f"check --json counts {counts}, expected {wanted}")
     for level in report["datasets"][0]["levels"]:
@@ -473,7 +477,7 @@ def main():
         try:
             result = case[2]()
             corrections = ", ".join(result[5]) if len(result) > 5 else ""
-            return "{:5} {:5} {:6} {!s:>5} {!s:>7}  {}".format(*result[:5], corrections or "-")
+            return "{:5} {:5} {!s:>6} {!s:>5} {!s:>7}  {}".format(*result[:5], corrections or "-")
         except Failure as failure:
             return f"FAILED: {failure}"
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
