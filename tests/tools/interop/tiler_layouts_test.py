@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Interop test of krdbm-tiles with the pyramids other tilers write.
 
-    tiler_layouts_test.py --tiles PROGRAM --work-dir DIR mapproxy --config DIR
+    tiler_layouts_test.py --tiles PROGRAM --work-dir DIR [--emulator WORD]...
+                          mapproxy --config DIR [--import-only GRID]
     tiler_layouts_test.py --tiles PROGRAM --work-dir DIR gdal_retile
                           --gdal-create PROGRAM --gdal-retile PROGRAM
 
@@ -9,7 +10,9 @@ mapproxy: mapproxy-seed (Debian: python3-mapproxy) fills one cache per
 directory layout (tms, arcgis, tc, mp, quadkey) on three grids
 (GLOBAL_GEODETIC and GLOBAL_WEBMERCATOR, and world_nw, whose rows count from
 the north) from the debug source, over a small area at levels 0 to 11, where
-the columns are past 1000.
+the columns are past 1000. With --import-only only the tms cache on GRID is
+seeded and imported from its TileMap document: the case a Windows build
+runs under the emulator (Wine), MapProxy running natively.
 
 gdal_retile: gdal_retile.py (Debian: gdal-bin) cuts a raster made by
 gdal_create into tiles of 256 pixels with 3 coarser levels, each in a folder
@@ -19,13 +22,16 @@ For each pyramid the test writes a record with the layout's pattern from
 docs/patterns.md and checks, against the files on disk:
 
 - `check` finds every file and no other (level by level, and the paths it
-  lists), 0 missing, 0 holes, exit 0;
+  lists), 0 missing, 0 holes, 0 strays (no tiler here writes other files of
+  the record's format in the level folders), exit 0;
 - `locate` reads every file's name back into the tile it was written for;
 - three deleted tiles of the last level are exactly the holes (exit 1), and
   a deleted parent of four present tiles makes exactly them the orphans.
 
 The tile of a file is read from its name by the test's own reading of each
 layout; MapProxy's are checked against its own naming (mapproxy.cache.path).
+It prints one line per pyramid: files written, found, strays, holes and
+orphans after the deletions, and the corrections import-tms printed.
 """
 
 import argparse
@@ -46,11 +52,19 @@ class Failure(Exception):
 
 def run_both(args, *words, expect):
     """(stdout, stderr) of the program run with `words`, whose exit code must be `expect`."""
-    done = subprocess.run([str(w) for w in (args.tiles, *words)], capture_output=True, text=True)
+    done = subprocess.run([str(w) for w in (*args.emulator, args.tiles, *words)], capture_output=True, text=True)
     if done.returncode != expect:
         raise Failure(f"{' '.join(map(str, words))}: exit code {done.returncode}, expected {expect}\n"
                       f"--- stdout:\n{done.stdout[-4000:]}\n--- stderr:\n{done.stderr[-4000:]}")
     return done.stdout, done.stderr
+
+
+def local_path(args, path):
+    """A path the program printed, as this side sees it: under Wine, "Z:"
+    is the root of the file system."""
+    if args.emulator and re.match(r"^[Zz]:[/\\]", path):
+        path = path[2:].replace("\\", "/")
+    return pathlib.Path(path).resolve()
 
 
 def run(args, *words, expect):
@@ -85,16 +99,22 @@ def listed(args, record, kinds, expect):
     for line in run(args, "check", record, "--list", kinds, "--json", expect=expect).splitlines():
         tile = json.loads(line)
         found.setdefault(tile["category"], {})[(tile["level"], tile["column"], tile["row"])] = \
-            pathlib.Path(tile["path"]).resolve()
+            local_path(args, tile["path"])
     return found
 
 
 def check_report(args, record, present, holes, orphans):
-    """check --json and --list agree with the tiles on disk and the deletions."""
+    """check --json and --list agree with the tiles on disk and the deletions;
+    the level folders hold no file of the record's format but tiles (a
+    Windows build counts no strays: it builds the names it looks up, and
+    says why on each level)."""
     code = 1 if holes else 0
     report = json.loads(run(args, "check", record, "--json", expect=code))
-    counts = {key: report[key] for key in ("found", "missing", "holes", "orphans")}
-    wanted = {"found": len(present), "missing": len(holes), "holes": len(holes), "orphans": len(orphans)}
+    counts = {key: report[key] for key in ("found", "missing", "holes", "orphans", "strays")}
+    wanted = {"found": len(present), "missing": len(holes), "holes": len(holes), "orphans": len(orphans),
+              "strays": None if args.emulator else 0}
+    if args.emulator and not all(level["straysNotCounted"] for level in report["datasets"][0]["levels"]):
+        raise Failure("strays not counted, and no level says why")
     if counts != wanted:
         raise Failure(f"check --json counts {counts}, expected {wanted}")
     for level in report["datasets"][0]["levels"]:
@@ -117,7 +137,7 @@ def check_report(args, record, present, holes, orphans):
 def check_locate(args, record, tiles):
     paths = sorted(tiles.values())
     report = json.loads(run(args, "locate", record, "--json", *paths, expect=0))
-    read = {pathlib.Path(answer["path"]).resolve(): (answer["level"], answer["column"], answer["row"])
+    read = {local_path(args, answer["path"]): (answer["level"], answer["column"], answer["row"])
             for answer in report["paths"] if answer["found"]}
     expected = {path: tile for tile, path in tiles.items()}
     if read != expected:
@@ -131,13 +151,13 @@ def children(tile):
 
 def check_pyramid(args, record, tiles, delete=True):
     """The checks of a record whose tiles {(level, column, row from the
-    south): path} are on disk: (files, found, holes, orphans), the last two
-    after the deletions (None without them)."""
-    found = check_report(args, record, tiles, {}, {})["found"]
+    south): path} are on disk: (files, found, strays, holes, orphans), the
+    last two after the deletions (None without them)."""
+    counts = check_report(args, record, tiles, {}, {})
     check_locate(args, record, tiles)
     if not delete:
-        return len(tiles), found, None, None
-    return (len(tiles), found) + delete_and_check(args, record, tiles)
+        return len(tiles), counts["found"], counts["strays"], None, None
+    return (len(tiles), counts["found"], counts["strays"]) + delete_and_check(args, record, tiles)
 
 
 def delete_and_check(args, record, tiles):
@@ -322,17 +342,26 @@ def mapproxy_import(args, grid):
         raise Failure(f"import-tms did not note the other readings of MapProxy's {grid} document: {corrections}")
     pattern = json.loads(record.read_text(encoding="utf-8"))["datasets"][0]["pattern"]
     tiles = mapproxy_tiles(cache, "tms", "ROW_R" in pattern)
-    found = check_report(args, record, tiles, {}, {})["found"]
-    return (len(tiles), found) + delete_and_check(args, record, tiles) + (corrections,)
+    counts = check_report(args, record, tiles, {}, {})
+    return (len(tiles), counts["found"], counts["strays"]) + delete_and_check(args, record, tiles) + (corrections,)
 
 
 def mapproxy_cases(args):
     for name in ("mapproxy.yaml", "seed.yaml"):
         shutil.copy(args.config / name, args.work_dir / name)
+    if args.import_only:
+        # The one cache of the case, on its grid: a seed of its own.
+        import yaml
+        seed = yaml.safe_load((args.config / "seed.yaml").read_text(encoding="utf-8"))
+        task = dict(seed["seeds"]["all_layouts"], caches=["layout_tms_doc"], grids=[args.import_only])
+        seed["seeds"] = {"all_layouts": task}
+        (args.work_dir / "seed.yaml").write_text(yaml.safe_dump(seed), encoding="utf-8")
     subprocess.run([sys.executable, "-c",
                     "import sys; from mapproxy.seed.script import main; sys.exit(main())",
                     "-f", "mapproxy.yaml", "-s", "seed.yaml", "--seed", "ALL", "-q"],
                    cwd=args.work_dir, check=True, stdout=subprocess.DEVNULL)
+    if args.import_only:
+        return [("MapProxy tms, import-tms", args.import_only, lambda: mapproxy_import(args, args.import_only))]
     deep = {"origin": list(MAPPROXY_DEEP_AREA[:2]),
             "extent": [MAPPROXY_DEEP_AREA[2] - MAPPROXY_DEEP_AREA[0], MAPPROXY_DEEP_AREA[3] - MAPPROXY_DEEP_AREA[1]]}
 
@@ -436,8 +465,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tiles", required=True, type=pathlib.Path)
     parser.add_argument("--work-dir", required=True, type=pathlib.Path)
+    parser.add_argument("--emulator", action="append", default=[])
     tilers = parser.add_subparsers(dest="tiler", required=True)
-    tilers.add_parser("mapproxy").add_argument("--config", required=True, type=pathlib.Path)
+    mapproxy = tilers.add_parser("mapproxy")
+    mapproxy.add_argument("--config", required=True, type=pathlib.Path)
+    mapproxy.add_argument("--import-only", choices=list(MAPPROXY_GRIDS))
     retile = tilers.add_parser("gdal_retile")
     retile.add_argument("--gdal-create", required=True)
     retile.add_argument("--gdal-retile", required=True)
@@ -445,6 +477,7 @@ def main():
     gdal2tiles.add_argument("--gdal-create", required=True)
     gdal2tiles.add_argument("--gdal2tiles", required=True)
     args = parser.parse_args()
+    args.emulator = [word for word in args.emulator if word]
     args.work_dir = args.work_dir.resolve()
     shutil.rmtree(args.work_dir, ignore_errors=True)
     args.work_dir.mkdir(parents=True)
@@ -454,13 +487,13 @@ def main():
     def outcome(case):
         try:
             result = case[2]()
-            corrections = ", ".join(result[4]) if len(result) > 4 else ""
-            return "{:5} {:5} {!s:>5} {!s:>7}  {}".format(*result[:4], corrections or "-")
+            corrections = ", ".join(result[5]) if len(result) > 5 else ""
+            return "{:5} {:5} {!s:>6} {!s:>5} {!s:>7}  {}".format(*result[:5], corrections or "-")
         except Failure as failure:
             return f"FAILED: {failure}"
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         results = list(pool.map(outcome, cases))
-    print(f"{'tiler, layout':28} {'grid':19} {'files':>5} {'found':>5} {'holes':>5} {'orphans':>7}"
+    print(f"{'tiler, layout':28} {'grid':19} {'files':>5} {'found':>5} {'strays':>6} {'holes':>5} {'orphans':>7}"
           "  corrections by import-tms (holes and orphans after the deletions)")
     for (layout, grid, _), result in zip(cases, results):
         print(f"{layout:28} {grid:19} {result}")
