@@ -159,7 +159,7 @@ TEST(JsonWriter, IndentsNestedContainersAndKeepsOneLineOnesOnTheirLine)
         SCOPED_TRACE(c.what);
         const std::string text = written(c.write);
         EXPECT_EQ(c.json, text);
-        EXPECT_NO_THROW(nlohmann::json::parse(text));
+        EXPECT_FALSE(nlohmann::json::parse(text, nullptr, false).is_discarded());
     }
 }
 
