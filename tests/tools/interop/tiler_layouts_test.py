@@ -75,7 +75,7 @@ def import_tms(args, document, root, record):
     """Imports `document` with the files under `root` into `record`: the
     short names of the claims import-tms overrode, from its stderr lines
     ("krdbm-tiles: DOC: TileMap/BoundingBox: ..."), and "ambiguous" for each
-    note on another reading that fits the files as well."""
+    note on another reading that fits the files as well; and its stderr."""
     _, err = run_both(args, "import-tms", document, "--root", root, "--output", record, expect=0)
     corrections = []
     for line in err.splitlines():
@@ -85,7 +85,7 @@ def import_tms(args, document, root, record):
             continue
         name = place.split("/")[1] if place.startswith("TileMap/") else place
         corrections.append(name.split("@")[0].rstrip("/") or name)
-    return corrections
+    return corrections, err
 
 
 def write_record(path, dataset):
@@ -329,18 +329,50 @@ def mapproxy_tile_map(args, grid):
     return document
 
 
+ALTERNATIVE_AREA = re.compile(r"the files fit as well with .*, which puts the data extent at "
+                              r"\(([-\d.e]+), ([-\d.e]+)\) to \(([-\d.e]+), ([-\d.e]+)\)")
+
+
+def holds(area, origin, extent):
+    """Whether (west, south, east, north) holds the box `origin`, `extent`."""
+    return (area[0] <= origin[0] and area[1] <= origin[1] and
+            area[2] >= origin[0] + extent[0] and area[3] >= origin[1] + extent[1])
+
+
 def mapproxy_import(args, grid):
     """The tms cache on `grid` through its TileMap document and import-tms:
     check finds exactly the seeded files, counted by the record's rows (from
-    the north with $(ROW_R), 2^level of them as on these grids)."""
+    the north with $(ROW_R), 2^level of them as on these grids), and the
+    record's data extent holds the seeded area."""
     cache = args.work_dir / "cache" / "layout_tms_doc" / grid
     record = args.work_dir / f"imported_{grid}.json"
-    corrections = import_tms(args, mapproxy_tile_map(args, grid), cache, record)
+    document = mapproxy_tile_map(args, grid)
+    corrections, err = import_tms(args, document, cache, record)
     # Its documents give the whole grid, and its seeds fit a level numbering
     # shifted by one and the other row direction as well: import-tms says so.
     if "ambiguous" not in corrections:
         raise Failure(f"import-tms did not note the other readings of MapProxy's {grid} document: {corrections}")
-    pattern = json.loads(record.read_text(encoding="utf-8"))["datasets"][0]["pattern"]
+    dataset = json.loads(record.read_text(encoding="utf-8"))["datasets"][0]
+    pattern = dataset["pattern"]
+    # The levels: the cache's level 0 is one tile above the profile's first,
+    # which the document describes, so every record level z has 2^z columns.
+    columns = dataset["levels"][0]["columns"]
+    if columns != 1:
+        raise Failure(f"import-tms read MapProxy's {grid} document with {columns} columns at level 0, not 1")
+    # The row direction: these documents count rows from the south whatever
+    # the cache does, and the files fit both; where the record keeps the
+    # document's and the cache counts from the north, a note must give the
+    # reading that places the seeded area.
+    seeded = MAPPROXY_GRIDS[grid][3]
+    extent = dataset["dataExtent"]
+    placed = (extent["origin"][0], extent["origin"][1],
+              extent["origin"][0] + extent["extent"][0], extent["origin"][1] + extent["extent"][1])
+    if not holds(placed, seeded["origin"], seeded["extent"]):
+        noted = [tuple(float(v) for v in m.groups()) for m in map(ALTERNATIVE_AREA.search, err.splitlines()) if m]
+        if not MAPPROXY_GRIDS[grid][4] or not any(holds(area, seeded["origin"], seeded["extent"])
+                                                  for area in noted):
+            raise Failure(f"import-tms placed MapProxy's {grid} data at {placed}, not around the seeded "
+                          f"{seeded}, and noted no reading that does: {noted}")
     tiles = mapproxy_tiles(cache, "tms", "ROW_R" in pattern)
     counts = check_report(args, record, tiles, {}, {})
     return (len(tiles), counts["found"], counts["strays"]) + delete_and_check(args, record, tiles) + (corrections,)
@@ -446,7 +478,7 @@ def gdal2tiles_case(args, name, options):
                      lambda m: (int(m[1]), int(m[2]), int(m[3])) if m[1] else None)
     tiles.pop(None, None)
     record = args.work_dir / f"{tree.name}.json"
-    corrections = import_tms(args, tree / "tilemapresource.xml", tree, record)
+    corrections, _ = import_tms(args, tree / "tilemapresource.xml", tree, record)
     # Its documents give the data's bounding box: no other reading to note.
     if "ambiguous" in corrections:
         raise Failure(f"import-tms noted other readings of gdal2tiles.py's {name} document: {corrections}")

@@ -107,6 +107,28 @@ TEST(TmsInterpretation, TakesTheReadingUnderWhichEveryFileIsATile)
          {"TileMap/BoundingBox: (-180, -90) to (180, 90) is the whole grid; the data extent is the files', (-180, "
           "-90) to (0, 90)"},
          0, 1, 2, false},
+        {"a whole-grid bounding box with files in the first quarter of the profile's grid at every level "
+         "(MapProxy's cache behind its TMS service)",
+         geodetic(0, 4, kWorld), {"0/0/0.png", "1/1/0.png", "2/2/1.png"},
+         {"TileMap/TileSets/@units-per-pixel: the coarsest tile set (0) has one tile of 360",
+          "TileMap/BoundingBox: (-180, -90) to (180, 90) is the whole grid; the data extent is the files', (0, 0) to "
+          "(90, 90)",
+          "TileMap/TileSets: levels 0 to 3 are described, the folders of tiles under ",
+          "TileMap/TileSets: the files fit the profile's levels only in the first quarter of the grid",
+          // The profile's own reading, both ways; rows from the north under
+          // the one taken would put the data beyond the pole, and are no note.
+          "the files fit as well with levels numbered from -1 against the document and rows from the south, which "
+          "puts the data extent at (-90, -45) to (-45, 0)",
+          "the files fit as well with levels numbered from -1 against the document and rows from the north, which "
+          "puts the data extent at (-90, 0) to (-45, 45)"},
+         0, 2, 1, false},
+        {"gdal2tiles' default geodetic pyramid of the whole world: files that fill the grid one level coarser",
+         geodetic(0, 3, kWorld),
+         {"0/0/0.png", "1/0/0.png", "1/1/0.png", "2/0/0.png", "2/0/1.png", "2/1/0.png", "2/1/1.png", "2/2/0.png",
+          "2/2/1.png", "2/3/0.png", "2/3/1.png"},
+         {"TileMap/TileSets/@units-per-pixel: the coarsest tile set (0) has one tile of 360",
+          "TileMap/TileSets: the files fit the profile's levels only in the first quarter of the grid"},
+         0, 2, 1, false},
         {"the tile size of the images", withImageSize(geodetic(0, 2, kWorld)), {"0/0/0.png", "1/1/1.png"},
          {"TileMap/TileFormat: the tiles are 384 x 384 pixels (the image header of 0/0/0.png), not 256 x 256"}, 0, 1,
          1, false},

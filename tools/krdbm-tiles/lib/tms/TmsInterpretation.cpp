@@ -44,6 +44,9 @@ struct SpanReading {
     int height = 0;
     double factor = 1.0;
     std::string claim;  // empty for the document's own
+    // The coarsest tile set is one tile of the whole grid (the global
+    // profiles begin with two or four).
+    bool singleTileRoot = false;
 };
 
 // A reading of the level numbers: per tile set its number (-1: none) plus
@@ -107,7 +110,7 @@ public:
             bool filesPlaceData = false;
             if (tryReading(reading, result, misfit, filesPlaceData)) {
                 if (filesPlaceData)
-                    noteAlternatives(reading, result);
+                    noteAlternatives(preferSingleTileRoot(reading, result), result);
                 return result;
             }
             if (&reading == &readings.front()) {
@@ -176,17 +179,20 @@ private:
         const std::string level = "the coarsest tile set (" + m_document.tileSets[coarsest].href + ")";
         if (profile == "geodetic" || profile == "global-geodetic") {
             for (const double tile : {kWorldDegrees, kWorldDegrees / 2.0})
-                addFactor(tile / spanX, "TileMap/TileSets/@units-per-pixel: " + level + " has " +
-                                            (tile == kWorldDegrees ? "one tile of 360" : "two tiles of 180") +
-                                            " degrees along x, not tiles of " + numberText(spanX) + " degrees");
+                addFactor(tile / spanX,
+                          "TileMap/TileSets/@units-per-pixel: " + level + " has " +
+                              (tile == kWorldDegrees ? "one tile of 360" : "two tiles of 180") +
+                              " degrees along x, not tiles of " + numberText(spanX) + " degrees",
+                          tile == kWorldDegrees);
         } else if (profile == "mercator" || profile == "global-mercator") {
-            addFactor(kMercatorSide / spanX, "TileMap/TileSets/@units-per-pixel: " + level +
-                                                 " is one tile of the Web Mercator square, not of " +
-                                                 numberText(spanX) + " metres");
+            addFactor(kMercatorSide / spanX,
+                      "TileMap/TileSets/@units-per-pixel: " + level + " is one tile of the Web Mercator square, not of " +
+                          numberText(spanX) + " metres",
+                      true);
         }
     }
 
-    void addFactor(double factor, const std::string& claim)
+    void addFactor(double factor, const std::string& claim, bool singleTileRoot = false)
     {
         for (const SpanReading& span : m_spans) {
             if (!span.imageSize && std::abs(span.factor - factor) <= kSameFactor * factor)
@@ -195,7 +201,43 @@ private:
         SpanReading span;
         span.factor = factor;
         span.claim = claim;
+        span.singleTileRoot = singleTileRoot;
         m_spans.push_back(span);
+    }
+
+    // Where nothing but the files places the data, files that fit the
+    // document's global profile (whose first level has two or four tiles)
+    // and also the grid one level coarser, which starts with a single tile,
+    // never leave the first quarter of the profile's grid at any level. That
+    // is the pyramid of a tiler whose grid starts with one tile: MapProxy's
+    // cache behind its TMS service, which describes the profile's levels
+    // from the cache's level 1, or gdal2tiles' default geodetic pyramid,
+    // which claims the profile's resolutions for its own levels. The coarser
+    // grid is taken then, and the profile's reading becomes a note among the
+    // other readings that fit. The reading taken is returned.
+    Reading preferSingleTileRoot(const Reading& chosen, TmsInterpretation::Result& result) const
+    {
+        if (chosen.span->singleTileRoot || chosen.span->imageSize)
+            return chosen;
+        for (const SpanReading& span : m_spans) {
+            if (!span.singleTileRoot || std::abs(span.factor - 2.0 * chosen.span->factor) > kSameFactor * span.factor)
+                continue;
+            const Reading coarser{&span, chosen.numbering, chosen.rowsFromNorth, chosen.cost + 1};
+            TmsInterpretation::Result single;
+            std::string misfit;
+            bool filesPlaceData = false;
+            // Files that fill the coarser grid are no less its; files
+            // beyond a pole are none of its tiles.
+            if (!tryReading(coarser, single, misfit, filesPlaceData) || (filesPlaceData && beyondPoles(single.grid)))
+                continue;
+            single.overrides.push_back(
+                "TileMap/TileSets: the files fit the profile's levels only in the first quarter of the grid at "
+                "every level; the grid is taken to start with one tile, one level above the profile's first (as "
+                "MapProxy's caches behind its TMS service and gdal2tiles' default geodetic pyramids are)");
+            result = std::move(single);
+            return coarser;
+        }
+        return chosen;
     }
 
     // The tile size that the first tiles of the first few levels agree on.
@@ -375,7 +417,7 @@ private:
                 std::string misfit;
                 bool filesPlaceData = false;
                 if (!tryReading(alternative, other, misfit, filesPlaceData) || !filesPlaceData ||
-                    sameArea(other.grid.dataExtent, result.grid.dataExtent))
+                    sameArea(other.grid.dataExtent, result.grid.dataExtent) || beyondPoles(other.grid))
                     continue;
                 result.overrides.push_back("the files fit as well with " + numberingText(numbering) + " and " +
                                            rowsText(north) + ", which puts the data extent at " +
@@ -396,6 +438,14 @@ private:
     static std::string rowsText(bool rowsFromNorth)
     {
         return rowsFromNorth ? "rows from the north" : "rows from the south";
+    }
+
+    // A data extent in degrees beyond a pole holds no data: a single tile
+    // of 360 degrees reaches past one, its files never do.
+    static bool beyondPoles(const TmsImport::Grid& grid)
+    {
+        const TmsImport::Area& d = grid.dataExtent;
+        return grid.coordSys == "EPSG:4326" && (d.originY < -90.0 || d.originY + d.extentY > 90.0);
     }
 
     static bool sameArea(const TmsImport::Area& a, const TmsImport::Area& b)
