@@ -1,12 +1,12 @@
 #include "tms/TmsInterpretation.h"
 #include "TilesError.h"
 #include "tms/TileImageSize.h"
+#include "tms/SurveyFit.h"
 #include "tms/TmsFileSurvey.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace tiles {
 
@@ -14,27 +14,10 @@ namespace {
 
 const double kWorldDegrees = 360.0;
 const double kMercatorSide = 2.0 * 3.14159265358979323846 * 6378137.0;
-// A tile meets an area when they overlap by more than this fraction of the
-// tile's size; a tile that only touches it, through rounding, does not.
-const double kMeetTolerance = 1e-9;
 // Two factors this close are one reading.
 const double kSameFactor = 1e-9;
 // The tiles whose image headers give the tile size: the first of a few levels.
 const std::size_t kHeaderLevels = 3;
-
-std::string numberText(double value)
-{
-    std::ostringstream out;
-    out.precision(12);
-    out << value;
-    return out.str();
-}
-
-std::string areaText(const TmsImport::Area& area)
-{
-    return "(" + numberText(area.originX) + ", " + numberText(area.originY) + ") to (" +
-           numberText(area.originX + area.extentX) + ", " + numberText(area.originY + area.extentY) + ")";
-}
 
 // A reading of the tiles' size: the spans of the document's tile sets
 // multiplied by `factor`, or the tile size of the image headers.
@@ -80,7 +63,7 @@ class Chooser {
 public:
     Chooser(const TmsTileMap& document, const TmsFileSurvey& survey, const std::string& root,
             const std::string& source)
-        : m_document(document), m_survey(survey), m_root(root), m_source(source)
+        : m_document(document), m_survey(survey), m_fit(survey, root), m_root(root), m_source(source)
     {
     }
 
@@ -182,12 +165,12 @@ private:
                 addFactor(tile / spanX,
                           "TileMap/TileSets/@units-per-pixel: " + level + " has " +
                               (tile == kWorldDegrees ? "one tile of 360" : "two tiles of 180") +
-                              " degrees along x, not tiles of " + numberText(spanX) + " degrees",
+                              " degrees along x, not tiles of " + SurveyFit::numberText(spanX) + " degrees",
                           tile == kWorldDegrees);
         } else if (profile == "mercator" || profile == "global-mercator") {
             addFactor(kMercatorSide / spanX,
-                      "TileMap/TileSets/@units-per-pixel: " + level + " is one tile of the Web Mercator square, not of " +
-                          numberText(spanX) + " metres",
+                      "TileMap/TileSets/@units-per-pixel: " + level +
+                          " is one tile of the Web Mercator square, not of " + SurveyFit::numberText(spanX) + " metres",
                       true);
         }
     }
@@ -228,7 +211,8 @@ private:
             bool filesPlaceData = false;
             // Files that fill the coarser grid are no less its; files
             // beyond a pole are none of its tiles.
-            if (!tryReading(coarser, single, misfit, filesPlaceData) || (filesPlaceData && beyondPoles(single.grid)))
+            if (!tryReading(coarser, single, misfit, filesPlaceData) ||
+                (filesPlaceData && SurveyFit::beyondPoles(single.grid)))
                 continue;
             single.overrides.push_back(
                 "TileMap/TileSets: the files fit the profile's levels only in the first quarter of the grid at "
@@ -364,11 +348,12 @@ private:
         }
         grid.rowsFromNorth = reading.rowsFromNorth;
         std::vector<std::string> notes;
-        if (!cutLevels(grid, notes, misfit))
+        if (!m_fit.cutLevels(grid, notes, misfit))
             return false;
         // A whole-grid box that the files fill is no claim to override.
-        const bool whole = grid.hasDataExtent && coversGrid(grid) && !coversGrid(grid, filesExtent(grid));
-        if (!whole && !fits(grid, misfit))
+        const bool whole = grid.hasDataExtent && SurveyFit::coversGrid(grid) &&
+                           !SurveyFit::coversGrid(grid, m_fit.filesExtent(grid));
+        if (!whole && !m_fit.fits(grid, misfit))
             return false;
         for (const std::string* claim : {&reading.span->claim, &reading.numbering->claim}) {
             if (!claim->empty())
@@ -379,11 +364,12 @@ private:
                                        TmsImport::kPatternFromNorth + "), not from the south" + m_because);
         filesPlaceData = whole;
         if (whole) {
-            const TmsImport::Area files = filesExtent(grid);
-            result.overrides.push_back("TileMap/BoundingBox: " + areaText(grid.dataExtent) +
-                                       " is the whole grid; the data extent is the files', " + areaText(files));
+            const TmsImport::Area files = m_fit.filesExtent(grid);
+            result.overrides.push_back("TileMap/BoundingBox: " + SurveyFit::areaText(grid.dataExtent) +
+                                       " is the whole grid; the data extent is the files', " +
+                                       SurveyFit::areaText(files));
             grid.dataExtent = files;
-            if (!fits(grid, misfit))
+            if (!m_fit.fits(grid, misfit))
                 return false;
         }
         result.overrides.insert(result.overrides.end(), notes.begin(), notes.end());
@@ -417,11 +403,11 @@ private:
                 std::string misfit;
                 bool filesPlaceData = false;
                 if (!tryReading(alternative, other, misfit, filesPlaceData) || !filesPlaceData ||
-                    sameArea(other.grid.dataExtent, result.grid.dataExtent) || beyondPoles(other.grid))
+                    sameArea(other.grid.dataExtent, result.grid.dataExtent) || SurveyFit::beyondPoles(other.grid))
                     continue;
                 result.overrides.push_back("the files fit as well with " + numberingText(numbering) + " and " +
                                            rowsText(north) + ", which puts the data extent at " +
-                                           areaText(other.grid.dataExtent) + "; the record has " + taken +
+                                           SurveyFit::areaText(other.grid.dataExtent) + "; the record has " + taken +
                                            "; check the data extent, or write the record by hand");
             }
         }
@@ -440,14 +426,6 @@ private:
         return rowsFromNorth ? "rows from the north" : "rows from the south";
     }
 
-    // A data extent in degrees beyond a pole holds no data: a single tile
-    // of 360 degrees reaches past one, its files never do.
-    static bool beyondPoles(const TmsImport::Grid& grid)
-    {
-        const TmsImport::Area& d = grid.dataExtent;
-        return grid.coordSys == "EPSG:4326" && (d.originY < -90.0 || d.originY + d.extentY > 90.0);
-    }
-
     static bool sameArea(const TmsImport::Area& a, const TmsImport::Area& b)
     {
         const double tolerance = 1e-9 * std::max(std::abs(a.extentX) + std::abs(a.extentY), 1.0);
@@ -458,130 +436,9 @@ private:
     // Set once the document's own reading is known not to fit.
     void because(const std::string& misfit) { m_because = " (under the document's reading " + misfit + ")"; }
 
-    // The grid's levels from the first to the last that has a folder of
-    // tiles; false when a folder is no level of the grid.
-    bool cutLevels(TmsImport::Grid& grid, std::vector<std::string>& notes, std::string& misfit) const
-    {
-        const int first = m_survey.levels().front().number;
-        const int last = m_survey.levels().back().number;
-        const int gridFirst = grid.levels.front().level;
-        const int gridLast = grid.levels.back().level;
-        if (first < gridFirst || last > gridLast) {
-            misfit = "the folder " + std::to_string(first < gridFirst ? first : last) +
-                     " is no level of the tile sets (" + std::to_string(gridFirst) + " to " +
-                     std::to_string(gridLast) + ")";
-            return false;
-        }
-        if (first == gridFirst && last == gridLast)
-            return true;
-        std::vector<TmsImport::Level> kept;
-        for (const TmsImport::Level& level : grid.levels) {
-            if (level.level >= first && level.level <= last)
-                kept.push_back(level);
-        }
-        notes.push_back("TileMap/TileSets: levels " + std::to_string(gridFirst) + " to " + std::to_string(gridLast) +
-                        " are described, the folders of tiles under " + m_root + " are " + std::to_string(first) +
-                        " to " + std::to_string(last) + "; the record has those");
-        grid.levels = std::move(kept);
-        return true;
-    }
-
-    const TmsImport::Level* levelOf(const TmsImport::Grid& grid, int number) const
-    {
-        for (const TmsImport::Level& level : grid.levels) {
-            if (level.level == number)
-                return &level;
-        }
-        return nullptr;
-    }
-
-    // Whether the data extent holds the whole grid, up to the poles in
-    // degrees (a grid of one 360-degree tile reaches beyond them).
-    static bool coversGrid(const TmsImport::Grid& grid) { return coversGrid(grid, grid.dataExtent); }
-    static bool coversGrid(const TmsImport::Grid& grid, const TmsImport::Area& d)
-    {
-        const TmsImport::Area& c = grid.coverage;
-        const double top = grid.coordSys == "EPSG:4326" ? std::min(c.originY + c.extentY, 90.0) : c.originY + c.extentY;
-        const double tolerance = 1e-6 * std::max(c.extentX, c.extentY);
-        return d.originX <= c.originX + tolerance && d.originY <= c.originY + tolerance &&
-               d.originX + d.extentX >= c.originX + c.extentX - tolerance && d.originY + d.extentY >= top - tolerance;
-    }
-
-    // The south row of `row` as the grid counts it.
-    static int southRow(const TmsImport::Grid& grid, const TmsImport::Level& level, int row)
-    {
-        return grid.rowsFromNorth ? level.rows - 1 - row : row;
-    }
-
-    static bool meets(double origin, double span, int index, double low, double high)
-    {
-        const double start = origin + span * index;
-        return std::min(start + span, high) - std::max(start, low) > kMeetTolerance * span;
-    }
-
-    // Whether every tile of the survey lies inside the grid and meets its
-    // data extent; else `misfit` says where the first that does not lies.
-    bool fits(const TmsImport::Grid& grid, std::string& misfit) const
-    {
-        for (const TmsFileSurvey::Level& files : m_survey.levels()) {
-            const TmsImport::Level* level = levelOf(grid, files.number);
-            const std::string where = "level " + std::to_string(files.number) + " (" + std::to_string(files.tiles) +
-                                      " files, columns " + std::to_string(files.minColumn) + " to " +
-                                      std::to_string(files.maxColumn) + ", rows " + std::to_string(files.minRow) +
-                                      " to " + std::to_string(files.maxRow) + ")";
-            if (!level) {
-                misfit = where + " is no level of the tile sets";
-                return false;
-            }
-            if (files.maxColumn >= level->columns || files.maxRow >= level->rows) {
-                misfit = where + " lies outside the grid of " + std::to_string(level->columns) + " x " +
-                         std::to_string(level->rows) + " tiles";
-                return false;
-            }
-            if (!grid.hasDataExtent)
-                continue;
-            const double spanX = grid.coverage.extentX / level->columns;
-            const double spanY = grid.coverage.extentY / level->rows;
-            const TmsImport::Area& d = grid.dataExtent;
-            const int south = std::min(southRow(grid, *level, files.minRow), southRow(grid, *level, files.maxRow));
-            const int north = std::max(southRow(grid, *level, files.minRow), southRow(grid, *level, files.maxRow));
-            const bool inside =
-                meets(grid.coverage.originX, spanX, files.minColumn, d.originX, d.originX + d.extentX) &&
-                meets(grid.coverage.originX, spanX, files.maxColumn, d.originX, d.originX + d.extentX) &&
-                meets(grid.coverage.originY, spanY, south, d.originY, d.originY + d.extentY) &&
-                meets(grid.coverage.originY, spanY, north, d.originY, d.originY + d.extentY);
-            if (!inside) {
-                misfit = where + " has tiles outside the data extent " + areaText(d);
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The area of the tiles of the finest level that has files.
-    static TmsImport::Area areaOf(const TmsImport::Grid& grid, const TmsImport::Level& level,
-                                  const TmsFileSurvey::Level& files)
-    {
-        const double spanX = grid.coverage.extentX / level.columns;
-        const double spanY = grid.coverage.extentY / level.rows;
-        const int south = std::min(southRow(grid, level, files.minRow), southRow(grid, level, files.maxRow));
-        const int north = std::max(southRow(grid, level, files.minRow), southRow(grid, level, files.maxRow));
-        TmsImport::Area area;
-        area.originX = grid.coverage.originX + spanX * files.minColumn;
-        area.originY = grid.coverage.originY + spanY * south;
-        area.extentX = spanX * (files.maxColumn - files.minColumn + 1);
-        area.extentY = spanY * (north - south + 1);
-        return area;
-    }
-
-    TmsImport::Area filesExtent(const TmsImport::Grid& grid) const
-    {
-        const TmsFileSurvey::Level& finest = m_survey.levels().back();
-        return areaOf(grid, *levelOf(grid, finest.number), finest);
-    }
-
     const TmsTileMap& m_document;
     const TmsFileSurvey& m_survey;
+    SurveyFit m_fit;
     std::string m_root;
     std::string m_source;
     std::vector<SpanReading> m_spans;

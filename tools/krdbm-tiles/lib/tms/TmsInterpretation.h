@@ -26,7 +26,9 @@ class TmsFileSurvey;
 // numbering shifted by one or the rows from the other edge fit every file
 // as well but put the data extent elsewhere (a whole-grid bounding box,
 // where only the files place the data), a note says so: the record keeps
-// the reading taken.
+// the reading taken. There, too, a global profile's reading gives way to
+// the grid one level coarser that starts with one tile, when the files fit
+// it (tilers whose grids start so describe the profile's levels).
 class TmsInterpretation {
 public:
     struct Result {
