@@ -76,7 +76,8 @@ bool isTileOf(HostGridDataset& dataset, int level, const std::string& name, int&
 std::vector<std::string> edgeNumbers(const std::vector<std::string>& names)
 {
     const char* const numbers[] = {"", "0", "00", "007", "2147483647", "2147483648", "02147483647", "4294967296",
-                                   "9999999999", "99999999999", "18446744073709551617", "0000000001"};
+                                   "9999999999", "99999999999", "18446744073709551617", "0000000001",
+                                   "1234567",    "12345678",   "0000000",     "01234567",   "987654321"};
     std::vector<std::string> edged;
     for (const std::string& name : names) {
         for (std::size_t i = 0; i < name.size();) {

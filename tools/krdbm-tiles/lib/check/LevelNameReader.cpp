@@ -73,13 +73,24 @@ inline bool sameText(const char* a, const char* b, std::size_t size)
     return size == 0 || std::memcmp(a, b, size) == 0;
 }
 
-// The number at `at` in the `length` characters of `name` as "%0Nd" writes
-// it for N = `width` (`minDigits` N, at least 1), `at` moved past its last
-// digit: at least N digits, no leading zero beyond those, "0" for zero
-// where N is 0; -1 for any other text. More than ten digits are no int:
+// The place of the lowest byte of `word` (not 0) that is not 0.
+inline std::size_t lowestByteSet(std::uint64_t word)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
+#else
+    std::size_t place = 0;
+    for (; (word & 0xFF) == 0; word >>= 8)
+        ++place;
+    return place;
+#endif
+}
+
+// numberAt one digit after the other, for names shorter than 8 characters
+// and numbers of 8 digits or more. More than ten digits are no int:
 // eleven have a value of 10^10 or more, or a zero in front beyond N; so
 // the digits are counted, not each step of the value checked.
-inline long long numberAt(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
+long long numberByDigits(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
 {
     const std::size_t first = at;
     const std::size_t end = length - first > 11 ? first + 11 : length;
@@ -94,6 +105,47 @@ inline long long numberAt(std::size_t minDigits, const char* name, std::size_t l
     if (digits < minDigits || digits > 10 || value > INT_MAX || (digits > minDigits && name[first] == '0'))
         return -1;
     return static_cast<long long>(value);
+}
+
+// The number at `at` in the `length` characters of `name` as "%0Nd" writes
+// it for N = `width` (`minDigits` N, at least 1), `at` moved past its last
+// digit: at least N digits, no leading zero beyond those, "0" for zero
+// where N is 0; -1 for any other text.
+inline long long numberAt(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (length >= 8) {
+        // The first 8 characters from `at` in one load, the first lowest:
+        // loaded where they are, or with the name's last 8 and shifted
+        // down; the bytes shifted in (0) are no digits.
+        std::uint64_t word;
+        if (length - at >= 8) {
+            std::memcpy(&word, name + at, 8);
+        } else {
+            std::memcpy(&word, name + length - 8, 8);
+            word >>= 8 * (8 - (length - at));
+        }
+        // Digits become their values; a byte is no digit where its value
+        // or that plus 6 has a high half. A carry out of a byte that is no
+        // digit only changes the bytes after it.
+        const std::uint64_t values = word ^ 0x3030303030303030u;
+        const std::uint64_t other = ((values + 0x0606060606060606u) | values) & 0xF0F0F0F0F0F0F0F0u;
+        if (other != 0) {
+            const std::size_t digits = lowestByteSet(other);
+            if (digits < minDigits || (digits > minDigits && name[at] == '0'))
+                return -1;
+            // The digits at the top, zeros in front, then pairs, fours and
+            // eights of digits added up in place.
+            std::uint64_t number = values << (8 * (8 - digits));
+            number = ((number & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+            number = ((number & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+            number = ((number & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+            at += digits;
+            return static_cast<long long>(number);
+        }
+    }
+#endif
+    return numberByDigits(minDigits, name, length, at);
 }
 
 }  // namespace
@@ -245,7 +297,62 @@ LevelNameReader::Start LevelNameReader::start(const char* directory, std::size_t
     }
     start.possible = true;
     start.step = step;
+    // The quick form: what is left is a text (maybe none), then numbers of
+    // axes the directory did not give, each followed by a text.
+    std::size_t next = step;
+    if (next < m_steps.size() && m_steps[next].kind == Step::kText) {
+        start.quickTexts[0] = m_texts.data() + m_steps[next].text + start.offset;
+        start.quickLengths[0] = m_steps[next].length - start.offset;
+        ++next;
+    } else {
+        start.quickTexts[0] = m_texts.data();
+    }
+    const std::size_t numbers = (m_steps.size() - next) / 2;
+    if ((m_steps.size() - next) % 2 != 0 || numbers < 1 || numbers > 2)
+        return start;
+    bool axes[2] = {start.seen[0], start.seen[1]};
+    for (std::size_t k = 0; k < numbers; ++k) {
+        const Step& number = m_steps[next + 2 * k];
+        const Step& text = m_steps[next + 2 * k + 1];
+        if (number.kind == Step::kText || text.kind != Step::kText || axes[number.axis])
+            return start;
+        axes[number.axis] = true;
+        start.quickSteps[k] = next + 2 * k;
+        start.quickTexts[k + 1] = m_texts.data() + text.text;
+        start.quickLengths[k + 1] = text.length;
+    }
+    start.quickNumbers = static_cast<int>(numbers);
     return start;
+}
+
+bool LevelNameReader::readQuick(const Start& start, const char* name, std::size_t length, int& column,
+                                int& row) const
+{
+    std::size_t at = start.quickLengths[0];
+    if (length < at || !sameText(name, start.quickTexts[0], at))
+        return false;
+    long long columnValue = start.values[0];
+    long long rowValue = start.values[1];
+    for (int k = 0; k < start.quickNumbers; ++k) {
+        const Step& step = m_steps[start.quickSteps[k]];
+        long long number = numberAt(step.minDigits, name, length, at);
+        if (number < 0)
+            return false;
+        if (step.kind == Step::kNorthNumber)
+            number = static_cast<long long>(m_rows) - 1 - number;
+        (step.axis == 0 ? columnValue : rowValue) = number;
+        const std::size_t size = start.quickLengths[k + 1];
+        // The last text ends the name.
+        if ((k + 1 == start.quickNumbers ? length - at != size : length - at < size) ||
+            !sameText(name + at, start.quickTexts[k + 1], size))
+            return false;
+        at += size;
+    }
+    if (columnValue < 0 || columnValue >= m_columns || rowValue < 0 || rowValue >= m_rows)
+        return false;
+    column = static_cast<int>(columnValue);
+    row = static_cast<int>(rowValue);
+    return true;
 }
 
 bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row, std::size_t known) const
@@ -273,6 +380,8 @@ bool LevelNameReader::readNumber(const Step& step, const char* name, std::size_t
 
 bool LevelNameReader::read(const Start& start, const char* name, std::size_t length, int& column, int& row) const
 {
+    if (start.quickNumbers > 0)
+        return readQuick(start, name, length, column, row);
     if (!start.possible)
         return false;
     // A level without a column (row) token has one column (row): others

@@ -30,6 +30,13 @@ public:
         std::size_t offset = 0;  // into the text of `step`
         long long values[2] = {0, 0};
         bool seen[2] = {false, false};
+        // The common form of what is left, read without a loop: a text,
+        // then one or two numbers (of different axes, neither given by the
+        // directory), each followed by a text.
+        int quickNumbers = 0;  // 0: not of that form
+        const char* quickTexts[3] = {nullptr, nullptr, nullptr};
+        std::size_t quickLengths[3] = {0, 0, 0};
+        std::size_t quickSteps[2] = {0, 0};
     };
 
     // Makes the reader of `level` (`columns` by `rows` tiles) of `dataset`,
@@ -70,6 +77,7 @@ private:
     std::string write(int column, int row) const;
     void addText(const std::string& text);
     void compile();
+    bool readQuick(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
     // Reads the number of `step` at `at` in `name` on to its last digit.
     bool readNumber(const Step& step, const char* name, std::size_t length, std::size_t& at, long long values[2],
                     bool seen[2]) const;
