@@ -26,6 +26,15 @@ const unsigned int kPathCapacity = 4096;
 // The levels of one directory whose readers are tried first, where their
 // pattern's first text holds the directory's.
 const std::size_t kMaxLevelsAtOnce = 64;
+// The found tiles of a block whose bits wait to be set, their words being
+// loaded meanwhile.
+const std::size_t kPendingBits = 8;
+
+struct PendingBit {
+    LevelCheck* check;
+    std::uint64_t index;
+};
+
 // Blocks kept for reuse: a new one is memory the system gives afresh (and
 // takes back when it is freed), page by page.
 const std::size_t kSpareBlocks = 64;
@@ -423,6 +432,8 @@ private:
         std::string name = leaf.path.substr(leaf.nameOffset);
         const std::size_t directoryLength = name.size();
         const std::size_t pathLength = leaf.path.size();
+        PendingBit pending[kPendingBits];
+        std::size_t pendingCount = 0;
         for (const DirectoryScan::Entry& entry : block.entries) {
             // A path that does not fit is not tried, as the checker skips it.
             if (pathLength + entry.length >= kPathCapacity)
@@ -437,7 +448,19 @@ private:
                 }
             }
             if (read) {
-                mark(leaf, entry, *read->plan, *read->check, column, row);
+                if (entry.kind == DirectoryScan::kUnknown || !read->plan->checked.contains(column, row)) {
+                    mark(leaf, entry, *read->plan, *read->check, column, row);
+                    continue;
+                }
+                // The bit is set a few names later: after the system's read
+                // of a large directory its word is seldom in the cache, and
+                // it is loaded meanwhile.
+                const std::uint64_t index = read->check->index(column, row);
+                read->check->found.prefetch(index);
+                PendingBit& slot = pending[pendingCount % kPendingBits];
+                if (pendingCount++ >= kPendingBits)
+                    setFound(*slot.check, slot.index);
+                slot = {read->check, index};
                 continue;
             }
             // The name below the candidate directory: the entry's own, which
@@ -456,6 +479,8 @@ private:
             else if (leaf.strayLevel)
                 stray(leaf, entry, strays);
         }
+        for (std::size_t i = 0; i < std::min(pendingCount, kPendingBits); ++i)
+            setFound(*pending[i].check, pending[i].index);
         if (strays.count == 0)
             return;
         strays.order = leaf.order;
@@ -475,8 +500,8 @@ private:
 
     // The tile of `plan`'s level that `entry` names found, where it is
     // checked and the entry is a file or a link to one.
-    static void mark(const Leaf& leaf, const DirectoryScan::Entry& entry, LevelPlan& plan, LevelCheck& check,
-                     int column, int row)
+    void mark(const Leaf& leaf, const DirectoryScan::Entry& entry, LevelPlan& plan, LevelCheck& check, int column,
+              int row)
     {
         if (!plan.checked.contains(column, row))
             return;
@@ -490,7 +515,16 @@ private:
             if (error != 0)
                 return;
         }
-        check.found.set(check.index(column, row));
+        setFound(check, check.index(column, row));
+    }
+
+    void setFound(LevelCheck& check, std::uint64_t index)
+    {
+        // With one job no other thread sets bits meanwhile.
+        if (m_jobs == 1)
+            check.found.setAlone(index);
+        else
+            check.found.set(index);
     }
 
     void stray(const Leaf& leaf, const DirectoryScan::Entry& entry, StrayRun& strays)
