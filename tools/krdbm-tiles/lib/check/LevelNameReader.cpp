@@ -118,10 +118,10 @@ inline long long numberAt(std::size_t minDigits, const char* name, std::size_t l
         // The first 8 characters from `at` in one load, the first lowest:
         // loaded where they are, or with the name's last 8 and shifted
         // down; the bytes shifted in (0) are no digits.
-        std::uint64_t word;
+        std::uint64_t word = 0;
         if (length - at >= 8) {
             std::memcpy(&word, name + at, 8);
-        } else {
+        } else if (length > at) {
             std::memcpy(&word, name + length - 8, 8);
             word >>= 8 * (8 - (length - at));
         }
