@@ -49,6 +49,53 @@ std::vector<std::string> namesAround(HostGridDataset& dataset, int level, const 
     return names;
 }
 
+// Four levels of 2 x 1 to 16 x 8 tiles named by `pattern` below `root`.
+void describeLevels(GridRecords& records, const char* pattern, const std::string& root)
+{
+    for (int level = 0; level < 4; ++level)
+        records.addLevel(("n" + std::to_string(level)).c_str(), 1 << level, 2 << level);
+    records.setCoverage(-180.0, -90.0, 360.0, 180.0);
+    records.setPattern(pattern);
+    records.setFileFormat("png");
+    records.setDatasetName("terrain");
+    records.setRootPath(root.c_str());
+}
+
+// Whether the module's getTileAddress reads `name` as a tile of `level`,
+// and which.
+bool isTileOf(HostGridDataset& dataset, int level, const std::string& name, int& column, int& row)
+{
+    int readLevel = -1;
+    int result = -1;
+    dataset.getTileAddress(name.c_str(), &readLevel, &column, &row, &result);
+    return result == HostGridDataset::kAddressFound && readLevel == level;
+}
+
+// Each name with every run of digits in it replaced by numbers at the edges
+// of an int and of the digit count the reader takes.
+std::vector<std::string> edgeNumbers(const std::vector<std::string>& names)
+{
+    const char* const numbers[] = {"", "0", "00", "007", "2147483647", "2147483648", "02147483647", "4294967296",
+                                   "9999999999", "99999999999", "18446744073709551617", "0000000001",
+                                   "1234567",    "12345678",   "0000000",     "01234567",   "987654321"};
+    std::vector<std::string> edged;
+    for (const std::string& name : names) {
+        for (std::size_t i = 0; i < name.size();) {
+            if (name[i] < '0' || name[i] > '9') {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+                ++end;
+            for (const char* number : numbers)
+                edged.push_back(name.substr(0, i) + number + name.substr(end));
+            i = end;
+        }
+    }
+    return edged;
+}
+
 TEST(LevelNameReader, ReadsAsTheModuleOrNotAtAll)
 {
     const struct {
@@ -73,14 +120,8 @@ TEST(LevelNameReader, ReadsAsTheModuleOrNotAtAll)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
         GridRecords records;
-        for (int level = 0; level < 4; ++level)
-            records.addLevel(("n" + std::to_string(level)).c_str(), 1 << level, 2 << level);
-        records.setCoverage(-180.0, -90.0, 360.0, 180.0);
-        records.setPattern(c.pattern);
-        records.setFileFormat("png");
-        records.setDatasetName("terrain");
         const TempDir root;
-        records.setRootPath(root.path().c_str());
+        describeLevels(records, c.pattern, root.path());
         HostGridDataset dataset(records.grid());
         ASSERT_EQ(KR_SUCCESS, dataset.preConfigure());
         const std::string directory = dataset.candidateDirectories().at(0);
@@ -95,12 +136,9 @@ TEST(LevelNameReader, ReadsAsTheModuleOrNotAtAll)
                 continue;
             for (const std::string& name : namesAround(dataset, level, directory)) {
                 SCOPED_TRACE(name);
-                int readLevel = -1;
                 int column = -1;
                 int row = -1;
-                int result = -1;
-                dataset.getTileAddress(name.c_str(), &readLevel, &column, &row, &result);
-                const bool isTile = result == HostGridDataset::kAddressFound && readLevel == level;
+                const bool isTile = isTileOf(dataset, level, name, column, row);
                 int readColumn = -1;
                 int readRow = -1;
                 ASSERT_EQ(isTile, reader.read(name.data(), name.size(), readColumn, readRow));
@@ -118,6 +156,65 @@ TEST(LevelNameReader, ReadsAsTheModuleOrNotAtAll)
                         EXPECT_EQ(column, readColumn);
                         EXPECT_EQ(row, readRow);
                     }
+                }
+            }
+        }
+    }
+}
+
+// The names of a directory read on from the reading of the directory's own
+// text, for every directory a name can be in (whether or not the pattern's
+// first text holds it, and those no name of the level is in): each name as
+// the module's getTileAddress reads the whole path, numbers at the edges of
+// what an int holds included.
+TEST(LevelNameReader, ReadsOnFromTheDirectoryAsTheModule)
+{
+    const char* const patterns[] = {
+        "$(LEVEL)/$(COL)_$(ROW).$(FILEFORMAT)",  "L%02d$(LEVEL)/R$(ROW)/C$(COL).$(FILEFORMAT)",
+        "L$(LEVELNAME)/%03d$(ROW)/%04d$(COL).png", "$(LEVEL)/$(ROW_R)/$(COL).png",
+        "$(DSNAME)_%02d$(LEVEL)_$(COL)x$(ROW)",  "$(LEVEL_R)/$(COL)/$(ROW)/$(COL)_$(ROW)",
+        "%09d$(LEVEL)/%01d$(COL)-$(ROW)",         "t/$(LEVEL)/a$(ROW)b/c$(COL)d.$(FILEFORMAT)",
+    };
+    for (const char* pattern : patterns) {
+        SCOPED_TRACE(pattern);
+        GridRecords records;
+        const TempDir root;
+        describeLevels(records, pattern, root.path());
+        HostGridDataset dataset(records.grid());
+        ASSERT_EQ(KR_SUCCESS, dataset.preConfigure());
+        const std::string directory = dataset.candidateDirectories().at(0);
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            LevelNameReader reader;
+            ASSERT_TRUE(reader.prepare(dataset, level, 2 << level, 1 << level, directory));
+            std::vector<std::string> names = namesAround(dataset, level, directory);
+            const std::vector<std::string> edged = edgeNumbers(names);
+            names.insert(names.end(), edged.begin(), edged.end());
+            for (const std::string& name : names) {
+                SCOPED_TRACE(name);
+                int column = -1;
+                int row = -1;
+                const bool isTile = isTileOf(dataset, level, name, column, row);
+                for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+                    const std::string inside = name.substr(0, slash + 1);
+                    const std::string rest = name.substr(slash + 1);
+                    SCOPED_TRACE(inside);
+                    const LevelNameReader::Start start = reader.start(inside.data(), inside.size());
+                    int readColumn = -1;
+                    int readRow = -1;
+                    ASSERT_EQ(isTile, reader.read(start, rest.data(), rest.size(), readColumn, readRow));
+                    if (isTile) {
+                        EXPECT_EQ(column, readColumn);
+                        EXPECT_EQ(row, readRow);
+                    }
+                }
+                int readColumn = -1;
+                int readRow = -1;
+                const LevelNameReader::Start start = reader.start("", 0);
+                ASSERT_EQ(isTile, reader.read(start, name.data(), name.size(), readColumn, readRow));
+                if (isTile) {
+                    EXPECT_EQ(column, readColumn);
+                    EXPECT_EQ(row, readRow);
                 }
             }
         }

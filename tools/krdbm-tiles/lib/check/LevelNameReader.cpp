@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace tiles {
 
@@ -45,6 +47,107 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether the `size` characters at `a` and `b`, `Word` at least and two
+// Words at most, are the same: in two loads of each that may overlap.
+template <typename Word>
+inline bool sameEnds(const char* a, const char* b, std::size_t size)
+{
+    Word a0, b0, a1, b1;
+    std::memcpy(&a0, a, sizeof a0);
+    std::memcpy(&b0, b, sizeof b0);
+    std::memcpy(&a1, a + size - sizeof a1, sizeof a1);
+    std::memcpy(&b1, b + size - sizeof b1, sizeof b1);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Whether the `size` characters at `a` and `b` are the same: the short
+// texts of a pattern (a separator, an extension) without a call.
+inline bool sameText(const char* a, const char* b, std::size_t size)
+{
+    if (size >= 4 && size <= 8)
+        return sameEnds<std::uint32_t>(a, b, size);
+    if (size >= 2 && size < 4)
+        return sameEnds<std::uint16_t>(a, b, size);
+    if (size == 1)
+        return *a == *b;
+    return size == 0 || std::memcmp(a, b, size) == 0;
+}
+
+// The place of the lowest byte of `word` (not 0) that is not 0.
+inline std::size_t lowestByteSet(std::uint64_t word)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
+#else
+    std::size_t place = 0;
+    for (; (word & 0xFF) == 0; word >>= 8)
+        ++place;
+    return place;
+#endif
+}
+
+// numberAt one digit after the other, for names shorter than 8 characters
+// and numbers of 8 digits or more. More than ten digits are no int:
+// eleven have a value of 10^10 or more, or a zero in front beyond N; so
+// the digits are counted, not each step of the value checked.
+long long numberByDigits(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
+{
+    const std::size_t first = at;
+    const std::size_t end = length - first > 11 ? first + 11 : length;
+    std::uint64_t value = 0;
+    for (; at < end; ++at) {
+        const unsigned digit = static_cast<unsigned char>(name[at]) - static_cast<unsigned>('0');
+        if (digit > 9)
+            break;
+        value = value * 10 + digit;
+    }
+    const std::size_t digits = at - first;
+    if (digits < minDigits || digits > 10 || value > INT_MAX || (digits > minDigits && name[first] == '0'))
+        return -1;
+    return static_cast<long long>(value);
+}
+
+// The number at `at` in the `length` characters of `name` as "%0Nd" writes
+// it for N = `width` (`minDigits` N, at least 1), `at` moved past its last
+// digit: at least N digits, no leading zero beyond those, "0" for zero
+// where N is 0; -1 for any other text.
+inline long long numberAt(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (length >= 8) {
+        // The first 8 characters from `at` in one load, the first lowest:
+        // loaded where they are, or with the name's last 8 and shifted
+        // down; the bytes shifted in (0) are no digits.
+        std::uint64_t word = 0;
+        if (length - at >= 8) {
+            std::memcpy(&word, name + at, 8);
+        } else if (length > at) {
+            std::memcpy(&word, name + length - 8, 8);
+            word >>= 8 * (8 - (length - at));
+        }
+        // Digits become their values; a byte is no digit where its value
+        // or that plus 6 has a high half. A carry out of a byte that is no
+        // digit only changes the bytes after it.
+        const std::uint64_t values = word ^ 0x3030303030303030u;
+        const std::uint64_t other = ((values + 0x0606060606060606u) | values) & 0xF0F0F0F0F0F0F0F0u;
+        if (other != 0) {
+            const std::size_t digits = lowestByteSet(other);
+            if (digits < minDigits || (digits > minDigits && name[at] == '0'))
+                return -1;
+            // The digits at the top, zeros in front, then pairs, fours and
+            // eights of digits added up in place.
+            std::uint64_t number = values << (8 * (8 - digits));
+            number = ((number & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+            number = ((number & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+            number = ((number & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
+            at += digits;
+            return static_cast<long long>(number);
+        }
+    }
+#endif
+    return numberByDigits(minDigits, name, length, at);
+}
+
 }  // namespace
 
 void LevelNameReader::addText(const std::string& text)
@@ -59,6 +162,8 @@ bool LevelNameReader::prepare(HostGridDataset& dataset, int level, int columns, 
                               const std::string& directory)
 {
     m_items.clear();
+    m_steps.clear();
+    m_texts.clear();
     m_columns = columns;
     m_rows = rows;
     if (columns <= 0 || rows <= 0)
@@ -118,7 +223,22 @@ bool LevelNameReader::prepare(HostGridDataset& dataset, int level, int columns, 
             directory + write(tile[0], tile[1]) != path)
             return m_items.clear(), false;
     }
+    compile();
     return true;
+}
+
+void LevelNameReader::compile()
+{
+    for (const Item& item : m_items) {
+        Step step{Step::kText, 0, static_cast<unsigned char>(item.width),
+                  static_cast<unsigned char>(std::max(item.width, 1)), m_texts.size(), item.text.size()};
+        if (item.kind == Item::kText)
+            m_texts += item.text;
+        else
+            step.kind = item.kind == Item::kNorthRow ? Step::kNorthNumber : Step::kNumber;
+        step.axis = item.kind == Item::kColumn ? 0 : 1;
+        m_steps.push_back(step);
+    }
 }
 
 std::string LevelNameReader::write(int column, int row) const
@@ -149,48 +269,162 @@ bool LevelNameReader::knownPrefix(const std::string& text) const
            m_items[0].text.size() >= text.size();
 }
 
-bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row, std::size_t known) const
+LevelNameReader::Start LevelNameReader::start(const char* directory, std::size_t length) const
 {
+    Start start;
+    // A number at the end would go on in the names.
+    if (!ready() || (length > 0 && directory[length - 1] != '/'))
+        return start;
     std::size_t at = 0;
-    // A level without a column (row) token has one column (row): others
-    // would share its names, and such levels are not read back.
-    long long values[2] = {0, 0};
-    bool seen[2] = {false, false};
-    for (const Item& item : m_items) {
-        if (item.kind == Item::kText) {
-            // Short texts: compared in place, no call.
-            const char* text = item.text.data() + known;
-            const std::size_t size = item.text.size() - known;
-            known = 0;
-            if (length - at < size)
-                return false;
-            for (std::size_t i = 0; i < size; ++i) {
-                if (name[at + i] != text[i])
-                    return false;
-            }
-            at += size;
+    std::size_t step = 0;
+    for (; at < length; ++step) {
+        if (step == m_steps.size())
+            return start;
+        const Step& item = m_steps[step];
+        if (item.kind != Step::kText) {
+            if (!readNumber(item, directory, length, at, start.values, start.seen))
+                return start;
             continue;
         }
-        // The digits as "%0Nd" writes them: at least N, no leading zero
-        // beyond those, "0" for zero where N is 0.
-        const std::size_t first = at;
-        long long value = 0;
-        for (; at < length && isDigit(name[at]); ++at) {
-            value = value * 10 + (name[at] - '0');
-            if (value > INT_MAX)
-                return false;
+        const std::size_t size = std::min(item.length, length - at);
+        if (std::memcmp(directory + at, m_texts.data() + item.text, size) != 0)
+            return start;
+        at += size;
+        if (size < item.length) {
+            start.offset = size;
+            break;
         }
-        const std::size_t digits = at - first;
-        const std::size_t width = static_cast<std::size_t>(item.width);
-        if (digits == 0 || digits < width || (digits > std::max<std::size_t>(width, 1) && name[first] == '0'))
+    }
+    start.possible = true;
+    start.step = step;
+    // The quick form: what is left is a text (maybe none), then numbers of
+    // axes the directory did not give, each followed by a text.
+    std::size_t next = step;
+    if (next < m_steps.size() && m_steps[next].kind == Step::kText) {
+        start.quickTexts[0] = m_texts.data() + m_steps[next].text + start.offset;
+        start.quickLengths[0] = m_steps[next].length - start.offset;
+        ++next;
+    } else {
+        start.quickTexts[0] = m_texts.data();
+    }
+    const std::size_t numbers = (m_steps.size() - next) / 2;
+    if ((m_steps.size() - next) % 2 != 0 || numbers < 1 || numbers > 2)
+        return start;
+    bool axes[2] = {start.seen[0], start.seen[1]};
+    for (std::size_t k = 0; k < numbers; ++k) {
+        const Step& number = m_steps[next + 2 * k];
+        const Step& text = m_steps[next + 2 * k + 1];
+        if (number.kind == Step::kText || text.kind != Step::kText || axes[number.axis])
+            return start;
+        axes[number.axis] = true;
+        start.quickSteps[k] = next + 2 * k;
+        start.quickTexts[k + 1] = m_texts.data() + text.text;
+        start.quickLengths[k + 1] = text.length;
+    }
+    start.quickNumbers = static_cast<int>(numbers);
+    return start;
+}
+
+bool LevelNameReader::readQuick(const Start& start, const char* name, std::size_t length, int& column,
+                                int& row) const
+{
+    std::size_t at = start.quickLengths[0];
+    if (length < at || !sameText(name, start.quickTexts[0], at))
+        return false;
+    long long columnValue = start.values[0];
+    long long rowValue = start.values[1];
+    for (int k = 0; k < start.quickNumbers; ++k) {
+        const Step& step = m_steps[start.quickSteps[k]];
+        long long number = numberAt(step.minDigits, name, length, at);
+        if (number < 0)
             return false;
-        if (item.kind == Item::kNorthRow)
-            value = static_cast<long long>(m_rows) - 1 - value;
-        const int axis = item.kind == Item::kColumn ? 0 : 1;
-        if (seen[axis] && values[axis] != value)
+        if (step.kind == Step::kNorthNumber)
+            number = static_cast<long long>(m_rows) - 1 - number;
+        (step.axis == 0 ? columnValue : rowValue) = number;
+        const std::size_t size = start.quickLengths[k + 1];
+        // The last text ends the name.
+        if ((k + 1 == start.quickNumbers ? length - at != size : length - at < size) ||
+            !sameText(name + at, start.quickTexts[k + 1], size))
             return false;
-        seen[axis] = true;
-        values[axis] = value;
+        at += size;
+    }
+    if (columnValue < 0 || columnValue >= m_columns || rowValue < 0 || rowValue >= m_rows)
+        return false;
+    column = static_cast<int>(columnValue);
+    row = static_cast<int>(rowValue);
+    return true;
+}
+
+bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row, std::size_t known) const
+{
+    Start start;
+    start.possible = ready();
+    start.offset = known;
+    return read(start, name, length, column, row);
+}
+
+bool LevelNameReader::readNumber(const Step& step, const char* name, std::size_t length, std::size_t& at,
+                                 long long values[2], bool seen[2]) const
+{
+    long long number = numberAt(step.minDigits, name, length, at);
+    if (number < 0)
+        return false;
+    if (step.kind == Step::kNorthNumber)
+        number = static_cast<long long>(m_rows) - 1 - number;
+    if (seen[step.axis] && values[step.axis] != number)
+        return false;
+    seen[step.axis] = true;
+    values[step.axis] = number;
+    return true;
+}
+
+bool LevelNameReader::read(const Start& start, const char* name, std::size_t length, int& column, int& row) const
+{
+    if (start.quickNumbers > 0)
+        return readQuick(start, name, length, column, row);
+    if (!start.possible)
+        return false;
+    // A level without a column (row) token has one column (row): others
+    // would share its names, and such levels are not read back.
+    long long values[2] = {start.values[0], start.values[1]};
+    bool seen[2] = {start.seen[0], start.seen[1]};
+    std::size_t offset = start.offset;
+    std::size_t at = 0;
+    const char* const texts = m_texts.data();
+    const Step* step = m_steps.data() + start.step;
+    const Step* const end = m_steps.data() + m_steps.size();
+    // The rest of the text where the reading starts inside it.
+    if (step != end && step->kind == Step::kText && offset > 0) {
+        const std::size_t size = step->length - offset;
+        if (length < size || !sameText(name, texts + step->text + offset, size))
+            return false;
+        at = size;
+        ++step;
+    }
+    // Texts and numbers take turns (prepare merges texts that follow each
+    // other and takes no number right after another).
+    if (step != end && step->kind == Step::kText) {
+        if (length - at < step->length || !sameText(name + at, texts + step->text, step->length))
+            return false;
+        at += step->length;
+        ++step;
+    }
+    while (step != end) {
+        long long number = numberAt(step->minDigits, name, length, at);
+        if (number < 0)
+            return false;
+        if (step->kind == Step::kNorthNumber)
+            number = static_cast<long long>(m_rows) - 1 - number;
+        if (seen[step->axis] && values[step->axis] != number)
+            return false;
+        seen[step->axis] = true;
+        values[step->axis] = number;
+        if (++step == end)
+            break;
+        if (length - at < step->length || !sameText(name + at, texts + step->text, step->length))
+            return false;
+        at += step->length;
+        ++step;
     }
     if (at != length || values[0] < 0 || values[0] >= m_columns || values[1] < 0 || values[1] >= m_rows)
         return false;

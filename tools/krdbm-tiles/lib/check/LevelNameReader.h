@@ -20,6 +20,25 @@ class HostGridDataset;
 // few tiles are not the module's.
 class LevelNameReader {
 public:
+    // Where the reading of the names of one directory goes on after the
+    // directory's own text (below the candidate directory), read once for
+    // all of them: the part of the pattern reached and the column and row
+    // that text gave.
+    struct Start {
+        bool possible = false;  // false: no name in the directory is a tile's
+        std::size_t step = 0;
+        std::size_t offset = 0;  // into the text of `step`
+        long long values[2] = {0, 0};
+        bool seen[2] = {false, false};
+        // The common form of what is left, read without a loop: a text,
+        // then one or two numbers (of different axes, neither given by the
+        // directory), each followed by a text.
+        int quickNumbers = 0;  // 0: not of that form
+        const char* quickTexts[3] = {nullptr, nullptr, nullptr};
+        std::size_t quickLengths[3] = {0, 0, 0};
+        std::size_t quickSteps[2] = {0, 0};
+    };
+
     // Makes the reader of `level` (`columns` by `rows` tiles) of `dataset`,
     // whose first candidate directory is `directory`; false (not ready)
     // where it cannot read the pattern's names.
@@ -33,6 +52,12 @@ public:
     // Whether every name of the level starts with `text` (a directory
     // below the candidate directory), so that read can leave it out.
     bool knownPrefix(const std::string& text) const;
+    // The start of every name below `directory` (below the candidate
+    // directory, ending with '/'), for read(start, ...).
+    Start start(const char* directory, std::size_t length) const;
+    // As read of the directory's text followed by the `length` characters
+    // of `name`.
+    bool read(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
 
 private:
     struct Item {
@@ -40,10 +65,26 @@ private:
         std::string text;  // kText
         int width;         // the digits at least, with leading zeros
     };
+    // The items as read: texts in one string, each number with its axis.
+    struct Step {
+        enum Kind : unsigned char { kText, kNumber, kNorthNumber } kind;
+        unsigned char axis;       // kNumber, kNorthNumber: 0 the column, 1 the row
+        unsigned char width;      // kNumber, kNorthNumber
+        unsigned char minDigits;  // kNumber, kNorthNumber: the width, at least 1
+        std::size_t text;         // kText: where its text starts in m_texts
+        std::size_t length;       // kText
+    };
     std::string write(int column, int row) const;
     void addText(const std::string& text);
+    void compile();
+    bool readQuick(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
+    // Reads the number of `step` at `at` in `name` on to its last digit.
+    bool readNumber(const Step& step, const char* name, std::size_t length, std::size_t& at, long long values[2],
+                    bool seen[2]) const;
 
     std::vector<Item> m_items;
+    std::vector<Step> m_steps;
+    std::string m_texts;
     int m_columns = 0;
     int m_rows = 0;
 };

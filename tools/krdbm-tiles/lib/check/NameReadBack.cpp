@@ -23,8 +23,21 @@ namespace {
 
 // Paths are tried in a buffer of this size, as the checker builds them.
 const unsigned int kPathCapacity = 4096;
-// The levels of one directory whose readers leave its text out.
+// The levels of one directory whose readers are tried first, where their
+// pattern's first text holds the directory's.
 const std::size_t kMaxLevelsAtOnce = 64;
+// The found tiles of a block whose bits wait to be set, their words being
+// loaded meanwhile.
+const std::size_t kPendingBits = 8;
+
+struct PendingBit {
+    LevelCheck* check;
+    std::uint64_t index;
+};
+
+// Blocks kept for reuse: a new one is memory the system gives afresh (and
+// takes back when it is freed), page by page.
+const std::size_t kSpareBlocks = 64;
 
 // Where a directory's names come in the order of a walk that reads one
 // directory after the other: the candidate directory's place, the level
@@ -75,6 +88,16 @@ struct Leaf {
     // Its strays go to the lowest level that reaches it.
     LevelPlan* strayLevel = nullptr;
     const LeafVisit* visit = nullptr;
+    // The levels whose readers may read its names, in the order they are
+    // tried, each with the reading of the leaf's own text done.
+    struct Reader {
+        const LevelPlan* level;
+        LevelNameReader::Start start;
+        // Where its tiles go: the first of the leaf's levels of that number.
+        LevelPlan* plan;
+        LevelCheck* check;
+    };
+    std::vector<Reader> readers;
 };
 
 // The strays of one block of a leaf.
@@ -166,9 +189,10 @@ private:
         try {
             Task task;
             while (take(task)) {
-                if (task.block)
+                if (task.block) {
                     takeNames(*task.leaf, *task.block, task.blockNumber, copies);
-                else if (task.part == task.depth)
+                    keepBlock(std::move(task.block));
+                } else if (task.part == task.depth)
                     readLeaf(task, copies);
                 else
                     readDirectory(task);
@@ -314,9 +338,12 @@ private:
             m_leaves.push_back(std::unique_ptr<LeafVisit>(new LeafVisit{leaf->order, leaf->dataset->index, leaf->path}));
             leaf->visit = m_leaves.back().get();
         }
+        prepareReaders(*leaf);
         std::uint64_t number = 0;
+        std::shared_ptr<DirectoryScan::Block> block;
         for (;;) {
-            std::shared_ptr<DirectoryScan::Block> block = std::make_shared<DirectoryScan::Block>();
+            if (!block)
+                block = spareBlock();
             if (!leaf->scan.next(*block))
                 break;
             if (handOff()) {
@@ -329,8 +356,31 @@ private:
                 takeNames(*leaf, *block, number++, copies);
             }
         }
+        if (block)
+            keepBlock(std::move(block));
         if (leaf->scan.failed())
             fail(task.levels);
+    }
+
+    // A block to read into: one kept from an earlier read, or a new one.
+    std::shared_ptr<DirectoryScan::Block> spareBlock()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_spareMutex);
+            if (!m_spareBlocks.empty()) {
+                std::shared_ptr<DirectoryScan::Block> block = std::move(m_spareBlocks.back());
+                m_spareBlocks.pop_back();
+                return block;
+            }
+        }
+        return std::make_shared<DirectoryScan::Block>();
+    }
+
+    void keepBlock(std::shared_ptr<DirectoryScan::Block> block)
+    {
+        std::lock_guard<std::mutex> lock(m_spareMutex);
+        if (m_spareBlocks.size() < kSpareBlocks)
+            m_spareBlocks.push_back(std::move(block));
     }
 
     HostGridDataset& copyOf(std::size_t dataset, std::map<std::size_t, std::unique_ptr<HostGridDataset>>& copies)
@@ -345,50 +395,81 @@ private:
         return *copy;
     }
 
+    // The readers of `leaf`'s names: first those of the levels (at most
+    // kMaxLevelsAtOnce) whose pattern's first text holds the leaf's own,
+    // then the others, each in the order of the leaf's levels; those that
+    // cannot read a name of the leaf left out.
+    void prepareReaders(Leaf& leaf)
+    {
+        const std::string directory = leaf.path.substr(leaf.nameOffset);
+        bool first[kMaxLevelsAtOnce] = {};
+        const std::size_t levels = std::min(leaf.levels.size(), kMaxLevelsAtOnce);
+        for (std::size_t l = 0; l < levels; ++l)
+            first[l] = leaf.levels[l]->reader.ready() && leaf.levels[l]->reader.knownPrefix(directory);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t l = 0; l < leaf.levels.size(); ++l) {
+                const LevelNameReader& reader = leaf.levels[l]->reader;
+                if ((l < levels && first[l]) != (pass == 0) || !reader.ready())
+                    continue;
+                const LevelNameReader::Start start = reader.start(directory.data(), directory.size());
+                if (!start.possible)
+                    continue;
+                LevelPlan* plan = *std::find_if(leaf.levels.begin(), leaf.levels.end(),
+                                                [&](const LevelPlan* other) { return other->level == leaf.levels[l]->level; });
+                leaf.readers.push_back(
+                    {leaf.levels[l], start, plan, &m_report.datasets[leaf.dataset->index].levels[plan->index]});
+            }
+        }
+    }
+
     // The names of one block of `leaf`.
     void takeNames(const Leaf& leaf, const DirectoryScan::Block& block, std::uint64_t number,
                    std::map<std::size_t, std::unique_ptr<HostGridDataset>>& copies)
     {
-        // Per level, whether its reader can leave out the leaf's directory.
-        bool prefixKnown[kMaxLevelsAtOnce] = {};
-        const std::size_t levels = std::min(leaf.levels.size(), kMaxLevelsAtOnce);
         StrayRun strays;
         strays.leaf = leaf.visit;
         strays.level = leaf.strayLevel ? leaf.strayLevel->index : 0;
         std::string name = leaf.path.substr(leaf.nameOffset);
         const std::size_t directoryLength = name.size();
-        for (std::size_t l = 0; l < levels; ++l)
-            prefixKnown[l] = leaf.levels[l]->reader.ready() && leaf.levels[l]->reader.knownPrefix(name);
+        const std::size_t pathLength = leaf.path.size();
+        PendingBit pending[kPendingBits];
+        std::size_t pendingCount = 0;
         for (const DirectoryScan::Entry& entry : block.entries) {
             // A path that does not fit is not tried, as the checker skips it.
-            if (leaf.path.size() + entry.length >= kPathCapacity)
+            if (pathLength + entry.length >= kPathCapacity)
                 continue;
             int column = 0;
             int row = 0;
-            const LevelPlan* read = nullptr;
-            for (std::size_t l = 0; l < levels && !read; ++l) {
-                if (prefixKnown[l] &&
-                    leaf.levels[l]->reader.read(entry.name, entry.length, column, row, directoryLength))
-                    read = leaf.levels[l];
+            const Leaf::Reader* read = nullptr;
+            for (const Leaf::Reader& reader : leaf.readers) {
+                if (reader.level->reader.read(reader.start, entry.name, entry.length, column, row)) {
+                    read = &reader;
+                    break;
+                }
+            }
+            if (read) {
+                if (entry.kind == DirectoryScan::kUnknown || !read->plan->checked.contains(column, row)) {
+                    mark(leaf, entry, *read->plan, *read->check, column, row);
+                    continue;
+                }
+                // The bit is set a few names later: after the system's read
+                // of a large directory its word is seldom in the cache, and
+                // it is loaded meanwhile.
+                const std::uint64_t index = read->check->index(column, row);
+                read->check->found.prefetch(index);
+                PendingBit& slot = pending[pendingCount % kPendingBits];
+                if (pendingCount++ >= kPendingBits)
+                    setFound(*slot.check, slot.index);
+                slot = {read->check, index};
+                continue;
             }
             // The name below the candidate directory: the entry's own, which
             // ends with a NUL, where the leaf is the candidate directory.
             const char* text = entry.name;
-            std::size_t length = entry.length;
-            if (!read && directoryLength > 0) {
+            if (directoryLength > 0) {
                 name.resize(directoryLength);
                 name.append(entry.name, entry.length);
                 text = name.c_str();
-                length = name.size();
-            }
-            for (std::size_t l = 0; l < leaf.levels.size() && !read; ++l) {
-                const LevelNameReader& reader = leaf.levels[l]->reader;
-                if ((l >= levels || !prefixKnown[l]) && reader.ready() && reader.read(text, length, column, row))
-                    read = leaf.levels[l];
-            }
-            if (read) {
-                tile(leaf, entry, read->level, column, row);
-                continue;
             }
             int level = 0;
             int result = krDBMGridDataset::kAddressNoMatch;
@@ -398,6 +479,8 @@ private:
             else if (leaf.strayLevel)
                 stray(leaf, entry, strays);
         }
+        for (std::size_t i = 0; i < std::min(pendingCount, kPendingBits); ++i)
+            setFound(*pending[i].check, pending[i].index);
         if (strays.count == 0)
             return;
         strays.order = leaf.order;
@@ -409,24 +492,39 @@ private:
     void tile(const Leaf& leaf, const DirectoryScan::Entry& entry, int level, int column, int row)
     {
         for (LevelPlan* plan : leaf.levels) {
-            if (plan->level != level)
-                continue;
-            if (!plan->checked.contains(column, row))
-                return;
-            if (entry.kind == DirectoryScan::kUnknown) {
-                int error = 0;
-                leaf.scan.kindOf(std::string(entry.name, entry.length).c_str(), error);
-                if (error == EACCES || error == EPERM) {
-                    plan->failed = true;
-                    return;
-                }
-                if (error != 0)
-                    return;
-            }
-            LevelCheck& check = m_report.datasets[leaf.dataset->index].levels[plan->index];
-            check.found.set(check.index(column, row));
-            return;
+            if (plan->level == level)
+                return mark(leaf, entry, *plan, m_report.datasets[leaf.dataset->index].levels[plan->index], column,
+                            row);
         }
+    }
+
+    // The tile of `plan`'s level that `entry` names found, where it is
+    // checked and the entry is a file or a link to one.
+    void mark(const Leaf& leaf, const DirectoryScan::Entry& entry, LevelPlan& plan, LevelCheck& check, int column,
+              int row)
+    {
+        if (!plan.checked.contains(column, row))
+            return;
+        if (entry.kind == DirectoryScan::kUnknown) {
+            int error = 0;
+            leaf.scan.kindOf(entry.name, error);
+            if (error == EACCES || error == EPERM) {
+                plan.failed = true;
+                return;
+            }
+            if (error != 0)
+                return;
+        }
+        setFound(check, check.index(column, row));
+    }
+
+    void setFound(LevelCheck& check, std::uint64_t index)
+    {
+        // With one job no other thread sets bits meanwhile.
+        if (m_jobs == 1)
+            check.found.setAlone(index);
+        else
+            check.found.set(index);
     }
 
     void stray(const Leaf& leaf, const DirectoryScan::Entry& entry, StrayRun& strays)
@@ -488,6 +586,8 @@ private:
     std::mutex m_copyMutex;
     std::mutex m_strayMutex;
     std::vector<StrayRun> m_strays;
+    std::mutex m_spareMutex;
+    std::vector<std::shared_ptr<DirectoryScan::Block>> m_spareBlocks;
     // Every leaf read, for its strays; the leaf itself is closed once its
     // last block is done.
     std::vector<std::unique_ptr<LeafVisit>> m_leaves;
