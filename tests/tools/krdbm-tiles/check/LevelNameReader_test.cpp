@@ -174,6 +174,8 @@ TEST(LevelNameReader, ReadsOnFromTheDirectoryAsTheModule)
         "L$(LEVELNAME)/%03d$(ROW)/%04d$(COL).png", "$(LEVEL)/$(ROW_R)/$(COL).png",
         "$(DSNAME)_%02d$(LEVEL)_$(COL)x$(ROW)",  "$(LEVEL_R)/$(COL)/$(ROW)/$(COL)_$(ROW)",
         "%09d$(LEVEL)/%01d$(COL)-$(ROW)",         "t/$(LEVEL)/a$(ROW)b/c$(COL)d.$(FILEFORMAT)",
+        // One number left after the directory, at the name's end.
+        "$(LEVEL)/r$(ROW)/%03d$(COL)",            "$(LEVEL)/$(COL)/$(ROW)",
     };
     for (const char* pattern : patterns) {
         SCOPED_TRACE(pattern);

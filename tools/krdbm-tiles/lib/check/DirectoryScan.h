@@ -1,6 +1,13 @@
 #ifndef KRDBM_TILES_DIRECTORYSCAN_H
 #define KRDBM_TILES_DIRECTORYSCAN_H
 
+#if defined(__linux__)
+#include "check/LinuxDirectoryRecords.h"
+#endif
+#if !defined(_WIN32)
+#include <dirent.h>
+#endif
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -27,11 +34,18 @@ public:
         Kind kind;
     };
     // The entries of one read, with the text they point into: moved as a
-    // whole to the thread that takes its names, while the next is read.
+    // whole to the thread that takes its names, while the next is read. On
+    // Linux the text is the kernel's records as read, walked once where
+    // their names are taken (forEachEntry); elsewhere the names copied.
     struct Block {
         std::unique_ptr<char[]> text;
         std::size_t capacity = 0;
+#if defined(__linux__)
+        std::size_t size = 0;  // the bytes of records read
+        bool typesUnknown = false;
+#else
         std::vector<Entry> entries;
+#endif
     };
     enum Status {
         kOpen,
@@ -53,8 +67,11 @@ public:
     // a link.
     Status openIn(const DirectoryScan& parent, const char* name);
     // The next block of entries into `block`; false at the end or when the
-    // read fails (then failed()).
+    // read fails (then failed()). A block read may hold no entry.
     bool next(Block& block);
+    // Calls `take(entry)` for each entry of `block`, in the order read.
+    template <typename Take>
+    static void forEachEntry(const Block& block, Take take);
     bool failed() const { return m_failed; }
     // What entry `name` is, asked of the open directory through a link:
     // kRegular, kDirectory or kOther; `error` 0, else the query's errno (then
@@ -62,7 +79,17 @@ public:
     Kind kindOf(const char* name, int& error) const;
 
 private:
-    Status opened(int fd);
+    // Opens `path` relative to the directory `at`.
+    Status openAt(int at, const char* path);
+    Status opened(int fd, bool searched);
+    static bool isDotName(const char* name, std::size_t length)
+    {
+        return name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.'));
+    }
+#if !defined(_WIN32)
+    // The kind of an entry of directory entry type `type`.
+    static Kind kindOfType(unsigned char type, bool typesUnknown);
+#endif
 
 #if !defined(_WIN32)
     int m_fd = -1;
@@ -73,6 +100,49 @@ private:
     bool m_typesUnknown = false;
     bool m_failed = false;
 };
+
+#if !defined(_WIN32)
+inline DirectoryScan::Kind DirectoryScan::kindOfType(unsigned char type, bool typesUnknown)
+{
+#if defined(DT_UNKNOWN)
+    if (typesUnknown)
+        return kUnknown;
+    switch (type) {
+    case DT_DIR:
+        return kDirectory;
+    case DT_REG:
+        return kRegular;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return kUnknown;
+    default:
+        return kOther;
+    }
+#else
+    static_cast<void>(type);
+    static_cast<void>(typesUnknown);
+    return kUnknown;
+#endif
+}
+#endif
+
+template <typename Take>
+void DirectoryScan::forEachEntry(const Block& block, Take take)
+{
+#if defined(__linux__)
+    forEachDirectoryRecord(block.text.get(), block.size,
+                           [&take, &block](const char* name, std::size_t length, unsigned char type, bool terminated) {
+                               // A name without its NUL in the record is not
+                               // taken: names are read to their NUL later.
+                               if (length == 0 || !terminated || isDotName(name, length))
+                                   return;
+                               take(Entry{name, length, kindOfType(type, block.typesUnknown)});
+                           });
+#else
+    for (const Entry& entry : block.entries)
+        take(entry);
+#endif
+}
 
 }  // namespace tiles
 

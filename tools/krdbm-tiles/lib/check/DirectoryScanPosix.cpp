@@ -1,7 +1,4 @@
 #include "check/DirectoryScan.h"
-#if defined(__linux__)
-#include "check/LinuxDirectoryRecords.h"
-#endif
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 // The POSIX reader of DirectoryScan: getdents64 on Linux, readdir on the
 // other systems.
@@ -20,34 +18,9 @@ namespace {
 
 const std::size_t kBlockSize = 65536;
 
-DirectoryScan::Kind kindOfType(unsigned char type)
-{
-#if defined(DT_UNKNOWN)
-    switch (type) {
-    case DT_DIR:
-        return DirectoryScan::kDirectory;
-    case DT_REG:
-        return DirectoryScan::kRegular;
-    case DT_LNK:
-    case DT_UNKNOWN:
-        return DirectoryScan::kUnknown;
-    default:
-        return DirectoryScan::kOther;
-    }
-#else
-    static_cast<void>(type);
-    return DirectoryScan::kUnknown;
-#endif
-}
-
 DirectoryScan::Kind kindOfMode(mode_t mode)
 {
     return S_ISREG(mode) ? DirectoryScan::kRegular : S_ISDIR(mode) ? DirectoryScan::kDirectory : DirectoryScan::kOther;
-}
-
-bool isDotName(const char* name, std::size_t length)
-{
-    return name[0] == '.' && (length == 1 || (length == 2 && name[1] == '.'));
 }
 
 DirectoryScan::Status statusOfError(int error)
@@ -73,23 +46,38 @@ DirectoryScan::~DirectoryScan()
 
 DirectoryScan::Status DirectoryScan::open(const char* path)
 {
-    return opened(::open(*path ? path : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return openAt(AT_FDCWD, *path ? path : ".");
 }
 
 DirectoryScan::Status DirectoryScan::openIn(const DirectoryScan& parent, const char* name)
 {
-    return opened(openat(parent.m_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return openAt(parent.m_fd, name);
 }
 
-DirectoryScan::Status DirectoryScan::opened(int fd)
+DirectoryScan::Status DirectoryScan::openAt(int at, const char* path)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    // A directory that can be read but not searched gives its names but
+    // refuses every query inside it: as refused as one that cannot be read.
+    // Opened by its "." the system searches it on the way, in the same
+    // request; a path too long for that is opened, then searched.
+    std::string inside(path);
+    if (inside.empty() || inside.back() != '/')
+        inside += '/';
+    inside += '.';
+    const int fd = openat(at, inside.c_str(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return opened(fd, true);
+    return opened(openat(at, path, flags), false);
+}
+
+DirectoryScan::Status DirectoryScan::opened(int fd, bool searched)
 {
     if (fd < 0)
         return statusOfError(errno);
     m_fd = fd;
-    // A directory that can be read but not searched gives its names but
-    // refuses every query inside it: as refused as one that cannot be read.
     struct stat status;
-    if (fstatat(fd, ".", &status, 0) != 0)
+    if (!searched && fstatat(fd, ".", &status, 0) != 0)
         return statusOfError(errno);
 #if !defined(__linux__)
     DIR* stream = fdopendir(fd);
@@ -102,7 +90,11 @@ DirectoryScan::Status DirectoryScan::opened(int fd)
 
 bool DirectoryScan::next(Block& block)
 {
+#if defined(__linux__)
+    block.size = 0;
+#else
     block.entries.clear();
+#endif
     if (m_failed || m_fd < 0)
         return false;
     if (!block.text) {
@@ -111,23 +103,15 @@ bool DirectoryScan::next(Block& block)
     }
     char* text = block.text.get();
 #if defined(__linux__)
-    for (;;) {
-        const ssize_t got = getdents64(m_fd, text, block.capacity);
-        if (got <= 0) {
-            m_failed = got < 0;
-            return false;
-        }
-        forEachDirectoryRecord(
-            text, static_cast<std::size_t>(got),
-            [this, &block](const char* name, std::size_t length, unsigned char type, bool terminated) {
-                // A name without its NUL in the record is not taken: names
-                // are read to their NUL later.
-                if (length > 0 && terminated && !isDotName(name, length))
-                    block.entries.push_back({name, length, m_typesUnknown ? kUnknown : kindOfType(type)});
-            });
-        if (!block.entries.empty())
-            return true;
+    // The records are walked where their names are taken (forEachEntry).
+    const ssize_t got = getdents64(m_fd, text, block.capacity);
+    if (got <= 0) {
+        m_failed = got < 0;
+        return false;
     }
+    block.size = static_cast<std::size_t>(got);
+    block.typesUnknown = m_typesUnknown;
+    return true;
 #else
     // readdir's entries are its own until the next call: the names are
     // copied into the block's text, as many as fit.
@@ -151,9 +135,9 @@ bool DirectoryScan::next(Block& block)
         }
         std::memcpy(text + used, entry->d_name, length + 1);
 #if defined(DT_UNKNOWN)
-        const Kind kind = m_typesUnknown ? kUnknown : kindOfType(entry->d_type);
+        const Kind kind = kindOfType(entry->d_type, m_typesUnknown);
 #else
-        const Kind kind = kUnknown;
+        const Kind kind = kindOfType(0, m_typesUnknown);
 #endif
         block.entries.push_back({text + used, length, kind});
         used += length + 1;

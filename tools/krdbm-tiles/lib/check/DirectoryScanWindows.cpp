@@ -18,7 +18,12 @@ DirectoryScan::Status DirectoryScan::openIn(const DirectoryScan&, const char*)
     return kFailed;
 }
 
-DirectoryScan::Status DirectoryScan::opened(int)
+DirectoryScan::Status DirectoryScan::openAt(int, const char*)
+{
+    return kFailed;
+}
+
+DirectoryScan::Status DirectoryScan::opened(int, bool)
 {
     return kFailed;
 }

@@ -325,34 +325,43 @@ LevelNameReader::Start LevelNameReader::start(const char* directory, std::size_t
     return start;
 }
 
-bool LevelNameReader::readQuick(const Start& start, const char* name, std::size_t length, int& column,
-                                int& row) const
+// The loop over the numbers unrolled for each count: no count kept, the
+// last text known.
+template <int kNumbers>
+bool LevelNameReader::readQuickOf(const Start& start, const char* name, std::size_t length, int& column,
+                                  int& row) const
 {
     std::size_t at = start.quickLengths[0];
     if (length < at || !sameText(name, start.quickTexts[0], at))
         return false;
-    long long columnValue = start.values[0];
-    long long rowValue = start.values[1];
-    for (int k = 0; k < start.quickNumbers; ++k) {
+    long long values[2] = {start.values[0], start.values[1]};
+    for (int k = 0; k < kNumbers; ++k) {
         const Step& step = m_steps[start.quickSteps[k]];
         long long number = numberAt(step.minDigits, name, length, at);
         if (number < 0)
             return false;
         if (step.kind == Step::kNorthNumber)
             number = static_cast<long long>(m_rows) - 1 - number;
-        (step.axis == 0 ? columnValue : rowValue) = number;
+        values[step.axis] = number;
         const std::size_t size = start.quickLengths[k + 1];
         // The last text ends the name.
-        if ((k + 1 == start.quickNumbers ? length - at != size : length - at < size) ||
+        if ((k + 1 == kNumbers ? length - at != size : length - at < size) ||
             !sameText(name + at, start.quickTexts[k + 1], size))
             return false;
         at += size;
     }
-    if (columnValue < 0 || columnValue >= m_columns || rowValue < 0 || rowValue >= m_rows)
+    if (values[0] < 0 || values[0] >= m_columns || values[1] < 0 || values[1] >= m_rows)
         return false;
-    column = static_cast<int>(columnValue);
-    row = static_cast<int>(rowValue);
+    column = static_cast<int>(values[0]);
+    row = static_cast<int>(values[1]);
     return true;
+}
+
+bool LevelNameReader::readQuick(const Start& start, const char* name, std::size_t length, int& column,
+                                int& row) const
+{
+    return start.quickNumbers == 1 ? readQuickOf<1>(start, name, length, column, row)
+                                   : readQuickOf<2>(start, name, length, column, row);
 }
 
 bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row, std::size_t known) const
@@ -378,10 +387,9 @@ bool LevelNameReader::readNumber(const Step& step, const char* name, std::size_t
     return true;
 }
 
-bool LevelNameReader::read(const Start& start, const char* name, std::size_t length, int& column, int& row) const
+bool LevelNameReader::readSteps(const Start& start, const char* name, std::size_t length, int& column,
+                                int& row) const
 {
-    if (start.quickNumbers > 0)
-        return readQuick(start, name, length, column, row);
     if (!start.possible)
         return false;
     // A level without a column (row) token has one column (row): others

@@ -57,7 +57,11 @@ public:
     Start start(const char* directory, std::size_t length) const;
     // As read of the directory's text followed by the `length` characters
     // of `name`.
-    bool read(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
+    bool read(const Start& start, const char* name, std::size_t length, int& column, int& row) const
+    {
+        return start.quickNumbers > 0 ? readQuick(start, name, length, column, row)
+                                      : readSteps(start, name, length, column, row);
+    }
 
 private:
     struct Item {
@@ -78,6 +82,10 @@ private:
     void addText(const std::string& text);
     void compile();
     bool readQuick(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
+    template <int kNumbers>
+    bool readQuickOf(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
+    // read of any form, step by step.
+    bool readSteps(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
     // Reads the number of `step` at `at` in `name` on to its last digit.
     bool readNumber(const Step& step, const char* name, std::size_t length, std::size_t& at, long long values[2],
                     bool seen[2]) const;

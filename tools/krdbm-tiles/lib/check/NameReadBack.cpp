@@ -293,16 +293,16 @@ private:
             DirectoryScan::Block block;
             std::uint64_t place = 0;
             while (scan.next(block)) {
-                for (const DirectoryScan::Entry& entry : block.entries) {
+                DirectoryScan::forEachEntry(block, [&](const DirectoryScan::Entry& entry) {
                     ++place;
                     if (entry.kind != DirectoryScan::kDirectory && entry.kind != DirectoryScan::kUnknown)
-                        continue;
+                        return;
                     std::vector<LevelPlan*> levels = any;
                     const auto found = named.find(std::string(entry.name, entry.length));
                     if (found != named.end())
                         levels.insert(levels.end(), found->second.begin(), found->second.end());
                     enter(std::string(entry.name, entry.length), std::move(levels), place);
-                }
+                });
             }
             if (scan.failed())
                 return fail(task.levels);
@@ -434,10 +434,11 @@ private:
         const std::size_t pathLength = leaf.path.size();
         PendingBit pending[kPendingBits];
         std::size_t pendingCount = 0;
-        for (const DirectoryScan::Entry& entry : block.entries) {
+        // The kernel's records walked once, each name taken as it is met.
+        DirectoryScan::forEachEntry(block, [&](const DirectoryScan::Entry& entry) {
             // A path that does not fit is not tried, as the checker skips it.
             if (pathLength + entry.length >= kPathCapacity)
-                continue;
+                return;
             int column = 0;
             int row = 0;
             const Leaf::Reader* read = nullptr;
@@ -450,7 +451,7 @@ private:
             if (read) {
                 if (entry.kind == DirectoryScan::kUnknown || !read->plan->checked.contains(column, row)) {
                     mark(leaf, entry, *read->plan, *read->check, column, row);
-                    continue;
+                    return;
                 }
                 // The bit is set a few names later: after the system's read
                 // of a large directory its word is seldom in the cache, and
@@ -461,7 +462,7 @@ private:
                 if (pendingCount++ >= kPendingBits)
                     setFound(*slot.check, slot.index);
                 slot = {read->check, index};
-                continue;
+                return;
             }
             // The name below the candidate directory: the entry's own, which
             // ends with a NUL, where the leaf is the candidate directory.
@@ -478,7 +479,7 @@ private:
                 tile(leaf, entry, level, column, row);
             else if (leaf.strayLevel)
                 stray(leaf, entry, strays);
-        }
+        });
         for (std::size_t i = 0; i < std::min(pendingCount, kPendingBits); ++i)
             setFound(*pending[i].check, pending[i].index);
         if (strays.count == 0)
