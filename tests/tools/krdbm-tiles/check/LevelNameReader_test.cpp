@@ -197,9 +197,11 @@ TEST(LevelNameReader, ReadsOnFromTheDirectoryAsTheModule)
                 int column = -1;
                 int row = -1;
                 const bool isTile = isTileOf(dataset, level, name, column, row);
-                for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-                    const std::string inside = name.substr(0, slash + 1);
-                    const std::string rest = name.substr(slash + 1);
+                // The name split after its `split` first characters, a
+                // directory's text (empty, or ending with '/') and the rest.
+                const auto readsSplitAt = [&](std::size_t split) {
+                    const std::string inside = name.substr(0, split);
+                    const std::string rest = name.substr(split);
                     SCOPED_TRACE(inside);
                     const LevelNameReader::Start start = reader.start(inside.data(), inside.size());
                     int readColumn = -1;
@@ -209,15 +211,10 @@ TEST(LevelNameReader, ReadsOnFromTheDirectoryAsTheModule)
                         EXPECT_EQ(column, readColumn);
                         EXPECT_EQ(row, readRow);
                     }
-                }
-                int readColumn = -1;
-                int readRow = -1;
-                const LevelNameReader::Start start = reader.start("", 0);
-                ASSERT_EQ(isTile, reader.read(start, name.data(), name.size(), readColumn, readRow));
-                if (isTile) {
-                    EXPECT_EQ(column, readColumn);
-                    EXPECT_EQ(row, readRow);
-                }
+                };
+                for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+                    readsSplitAt(slash + 1);
+                readsSplitAt(0);
             }
         }
     }

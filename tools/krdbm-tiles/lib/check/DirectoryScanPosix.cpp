@@ -62,7 +62,7 @@ DirectoryScan::Status DirectoryScan::openAt(int at, const char* path)
     // Opened by its "." the system searches it on the way, in the same
     // request; a path too long for that is opened, then searched.
     std::string inside(path);
-    if (inside.empty() || inside.back() != '/')
+    if (!inside.empty() && inside.back() != '/')
         inside += '/';
     inside += '.';
     const int fd = openat(at, inside.c_str(), flags);

@@ -230,8 +230,8 @@ bool LevelNameReader::prepare(HostGridDataset& dataset, int level, int columns, 
 void LevelNameReader::compile()
 {
     for (const Item& item : m_items) {
-        Step step{Step::kText, 0, static_cast<unsigned char>(item.width),
-                  static_cast<unsigned char>(std::max(item.width, 1)), m_texts.size(), item.text.size()};
+        Step step{Step::kText, 0, static_cast<unsigned char>(std::max(item.width, 1)), m_texts.size(),
+                  item.text.size()};
         if (item.kind == Item::kText)
             m_texts += item.text;
         else
@@ -418,15 +418,8 @@ bool LevelNameReader::readSteps(const Start& start, const char* name, std::size_
         ++step;
     }
     while (step != end) {
-        long long number = numberAt(step->minDigits, name, length, at);
-        if (number < 0)
+        if (!readNumber(*step, name, length, at, values, seen))
             return false;
-        if (step->kind == Step::kNorthNumber)
-            number = static_cast<long long>(m_rows) - 1 - number;
-        if (seen[step->axis] && values[step->axis] != number)
-            return false;
-        seen[step->axis] = true;
-        values[step->axis] = number;
         if (++step == end)
             break;
         if (length - at < step->length || !sameText(name + at, texts + step->text, step->length))

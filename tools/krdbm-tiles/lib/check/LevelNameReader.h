@@ -73,7 +73,6 @@ private:
     struct Step {
         enum Kind : unsigned char { kText, kNumber, kNorthNumber } kind;
         unsigned char axis;       // kNumber, kNorthNumber: 0 the column, 1 the row
-        unsigned char width;      // kNumber, kNorthNumber
         unsigned char minDigits;  // kNumber, kNorthNumber: the width, at least 1
         std::size_t text;         // kText: where its text starts in m_texts
         std::size_t length;       // kText

@@ -414,8 +414,9 @@ private:
                 const LevelNameReader::Start start = reader.start(directory.data(), directory.size());
                 if (!start.possible)
                     continue;
+                const int number = leaf.levels[l]->level;
                 LevelPlan* plan = *std::find_if(leaf.levels.begin(), leaf.levels.end(),
-                                                [&](const LevelPlan* other) { return other->level == leaf.levels[l]->level; });
+                                                [number](const LevelPlan* other) { return other->level == number; });
                 leaf.readers.push_back(
                     {leaf.levels[l], start, plan, &m_report.datasets[leaf.dataset->index].levels[plan->index]});
             }
@@ -449,10 +450,11 @@ private:
                 }
             }
             if (read) {
-                if (entry.kind == DirectoryScan::kUnknown || !read->plan->checked.contains(column, row)) {
-                    mark(leaf, entry, *read->plan, *read->check, column, row);
+                if (!read->plan->checked.contains(column, row))
                     return;
-                }
+                // An entry of no known type is confirmed first, at once.
+                if (entry.kind == DirectoryScan::kUnknown)
+                    return mark(leaf, entry, *read->plan, *read->check, column, row);
                 // The bit is set a few names later: after the system's read
                 // of a large directory its word is seldom in the cache, and
                 // it is loaded meanwhile.
