@@ -47,107 +47,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Whether the `size` characters at `a` and `b`, `Word` at least and two
-// Words at most, are the same: in two loads of each that may overlap.
-template <typename Word>
-inline bool sameEnds(const char* a, const char* b, std::size_t size)
-{
-    Word a0, b0, a1, b1;
-    std::memcpy(&a0, a, sizeof a0);
-    std::memcpy(&b0, b, sizeof b0);
-    std::memcpy(&a1, a + size - sizeof a1, sizeof a1);
-    std::memcpy(&b1, b + size - sizeof b1, sizeof b1);
-    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
-// Whether the `size` characters at `a` and `b` are the same: the short
-// texts of a pattern (a separator, an extension) without a call.
-inline bool sameText(const char* a, const char* b, std::size_t size)
-{
-    if (size >= 4 && size <= 8)
-        return sameEnds<std::uint32_t>(a, b, size);
-    if (size >= 2 && size < 4)
-        return sameEnds<std::uint16_t>(a, b, size);
-    if (size == 1)
-        return *a == *b;
-    return size == 0 || std::memcmp(a, b, size) == 0;
-}
-
-// The place of the lowest byte of `word` (not 0) that is not 0.
-inline std::size_t lowestByteSet(std::uint64_t word)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    return static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
-#else
-    std::size_t place = 0;
-    for (; (word & 0xFF) == 0; word >>= 8)
-        ++place;
-    return place;
-#endif
-}
-
-// numberAt one digit after the other, for names shorter than 8 characters
-// and numbers of 8 digits or more. More than ten digits are no int:
-// eleven have a value of 10^10 or more, or a zero in front beyond N; so
-// the digits are counted, not each step of the value checked.
-long long numberByDigits(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
-{
-    const std::size_t first = at;
-    const std::size_t end = length - first > 11 ? first + 11 : length;
-    std::uint64_t value = 0;
-    for (; at < end; ++at) {
-        const unsigned digit = static_cast<unsigned char>(name[at]) - static_cast<unsigned>('0');
-        if (digit > 9)
-            break;
-        value = value * 10 + digit;
-    }
-    const std::size_t digits = at - first;
-    if (digits < minDigits || digits > 10 || value > INT_MAX || (digits > minDigits && name[first] == '0'))
-        return -1;
-    return static_cast<long long>(value);
-}
-
-// The number at `at` in the `length` characters of `name` as "%0Nd" writes
-// it for N = `width` (`minDigits` N, at least 1), `at` moved past its last
-// digit: at least N digits, no leading zero beyond those, "0" for zero
-// where N is 0; -1 for any other text.
-inline long long numberAt(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (length >= 8) {
-        // The first 8 characters from `at` in one load, the first lowest:
-        // loaded where they are, or with the name's last 8 and shifted
-        // down; the bytes shifted in (0) are no digits.
-        std::uint64_t word = 0;
-        if (length - at >= 8) {
-            std::memcpy(&word, name + at, 8);
-        } else if (length > at) {
-            std::memcpy(&word, name + length - 8, 8);
-            word >>= 8 * (8 - (length - at));
-        }
-        // Digits become their values; a byte is no digit where its value
-        // or that plus 6 has a high half. A carry out of a byte that is no
-        // digit only changes the bytes after it.
-        const std::uint64_t values = word ^ 0x3030303030303030u;
-        const std::uint64_t other = ((values + 0x0606060606060606u) | values) & 0xF0F0F0F0F0F0F0F0u;
-        if (other != 0) {
-            const std::size_t digits = lowestByteSet(other);
-            if (digits < minDigits || (digits > minDigits && name[at] == '0'))
-                return -1;
-            // The digits at the top, zeros in front, then pairs, fours and
-            // eights of digits added up in place.
-            std::uint64_t number = values << (8 * (8 - digits));
-            number = ((number & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
-            number = ((number & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
-            number = ((number & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32;
-            at += digits;
-            return static_cast<long long>(number);
-        }
-    }
-#endif
-    return numberByDigits(minDigits, name, length, at);
-}
-
 }  // namespace
 
 void LevelNameReader::addText(const std::string& text)
@@ -317,51 +216,16 @@ LevelNameReader::Start LevelNameReader::start(const char* directory, std::size_t
         if (number.kind == Step::kText || text.kind != Step::kText || axes[number.axis])
             return start;
         axes[number.axis] = true;
-        start.quickSteps[k] = next + 2 * k;
+        start.quick[k].minDigits = number.minDigits;
+        start.quick[k].axis = number.axis;
+        start.quick[k].north = number.kind == Step::kNorthNumber;
         start.quickTexts[k + 1] = m_texts.data() + text.text;
         start.quickLengths[k + 1] = text.length;
     }
+    start.limits[0] = m_columns;
+    start.limits[1] = m_rows;
     start.quickNumbers = static_cast<int>(numbers);
     return start;
-}
-
-// The loop over the numbers unrolled for each count: no count kept, the
-// last text known.
-template <int kNumbers>
-bool LevelNameReader::readQuickOf(const Start& start, const char* name, std::size_t length, int& column,
-                                  int& row) const
-{
-    std::size_t at = start.quickLengths[0];
-    if (length < at || !sameText(name, start.quickTexts[0], at))
-        return false;
-    long long values[2] = {start.values[0], start.values[1]};
-    for (int k = 0; k < kNumbers; ++k) {
-        const Step& step = m_steps[start.quickSteps[k]];
-        long long number = numberAt(step.minDigits, name, length, at);
-        if (number < 0)
-            return false;
-        if (step.kind == Step::kNorthNumber)
-            number = static_cast<long long>(m_rows) - 1 - number;
-        values[step.axis] = number;
-        const std::size_t size = start.quickLengths[k + 1];
-        // The last text ends the name.
-        if ((k + 1 == kNumbers ? length - at != size : length - at < size) ||
-            !sameText(name + at, start.quickTexts[k + 1], size))
-            return false;
-        at += size;
-    }
-    if (values[0] < 0 || values[0] >= m_columns || values[1] < 0 || values[1] >= m_rows)
-        return false;
-    column = static_cast<int>(values[0]);
-    row = static_cast<int>(values[1]);
-    return true;
-}
-
-bool LevelNameReader::readQuick(const Start& start, const char* name, std::size_t length, int& column,
-                                int& row) const
-{
-    return start.quickNumbers == 1 ? readQuickOf<1>(start, name, length, column, row)
-                                   : readQuickOf<2>(start, name, length, column, row);
 }
 
 bool LevelNameReader::read(const char* name, std::size_t length, int& column, int& row, std::size_t known) const
@@ -375,7 +239,7 @@ bool LevelNameReader::read(const char* name, std::size_t length, int& column, in
 bool LevelNameReader::readNumber(const Step& step, const char* name, std::size_t length, std::size_t& at,
                                  long long values[2], bool seen[2]) const
 {
-    long long number = numberAt(step.minDigits, name, length, at);
+    long long number = nametext::numberAt(step.minDigits, name, length, at);
     if (number < 0)
         return false;
     if (step.kind == Step::kNorthNumber)
@@ -404,7 +268,7 @@ bool LevelNameReader::readSteps(const Start& start, const char* name, std::size_
     // The rest of the text where the reading starts inside it.
     if (step != end && step->kind == Step::kText && offset > 0) {
         const std::size_t size = step->length - offset;
-        if (length < size || !sameText(name, texts + step->text + offset, size))
+        if (length < size || !nametext::sameText(name, texts + step->text + offset, size))
             return false;
         at = size;
         ++step;
@@ -412,7 +276,7 @@ bool LevelNameReader::readSteps(const Start& start, const char* name, std::size_
     // Texts and numbers take turns (prepare merges texts that follow each
     // other and takes no number right after another).
     if (step != end && step->kind == Step::kText) {
-        if (length - at < step->length || !sameText(name + at, texts + step->text, step->length))
+        if (length - at < step->length || !nametext::sameText(name + at, texts + step->text, step->length))
             return false;
         at += step->length;
         ++step;
@@ -422,7 +286,7 @@ bool LevelNameReader::readSteps(const Start& start, const char* name, std::size_
             return false;
         if (++step == end)
             break;
-        if (length - at < step->length || !sameText(name + at, texts + step->text, step->length))
+        if (length - at < step->length || !nametext::sameText(name + at, texts + step->text, step->length))
             return false;
         at += step->length;
         ++step;

@@ -1,6 +1,8 @@
 #ifndef KRDBM_TILES_LEVELNAMEREADER_H
 #define KRDBM_TILES_LEVELNAMEREADER_H
 
+#include "check/NameText.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -30,13 +32,20 @@ public:
         std::size_t offset = 0;  // into the text of `step`
         long long values[2] = {0, 0};
         bool seen[2] = {false, false};
-        // The common form of what is left, read without a loop: a text,
-        // then one or two numbers (of different axes, neither given by the
-        // directory), each followed by a text.
+        // The common form of what is left, read without a loop and
+        // without the reader: a text, then one or two numbers (of
+        // different axes, neither given by the directory), each followed
+        // by a text.
+        struct QuickNumber {
+            unsigned char minDigits = 1;
+            unsigned char axis = 0;  // 0 the column, 1 the row
+            bool north = false;      // counted from the north: rows - 1 - row
+        };
         int quickNumbers = 0;  // 0: not of that form
         const char* quickTexts[3] = {nullptr, nullptr, nullptr};
         std::size_t quickLengths[3] = {0, 0, 0};
-        std::size_t quickSteps[2] = {0, 0};
+        QuickNumber quick[2];
+        long long limits[2] = {0, 0};  // the level's columns and rows
     };
 
     // Makes the reader of `level` (`columns` by `rows` tiles) of `dataset`,
@@ -59,9 +68,17 @@ public:
     // of `name`.
     bool read(const Start& start, const char* name, std::size_t length, int& column, int& row) const
     {
-        return start.quickNumbers > 0 ? readQuick(start, name, length, column, row)
-                                      : readSteps(start, name, length, column, row);
+        if (start.quickNumbers == 1)
+            return readQuick<1>(start, name, length, column, row);
+        if (start.quickNumbers == 2)
+            return readQuick<2>(start, name, length, column, row);
+        return readSteps(start, name, length, column, row);
     }
+    // As read, for a `start` whose quickNumbers is `kNumbers` (1 or 2),
+    // without the reader: inline where the names are taken.
+    template <int kNumbers>
+    static KRDBM_TILES_ALWAYS_INLINE bool readQuick(const Start& start, const char* name, std::size_t length, int& column,
+                                                    int& row);
 
 private:
     struct Item {
@@ -80,9 +97,6 @@ private:
     std::string write(int column, int row) const;
     void addText(const std::string& text);
     void compile();
-    bool readQuick(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
-    template <int kNumbers>
-    bool readQuickOf(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
     // read of any form, step by step.
     bool readSteps(const Start& start, const char* name, std::size_t length, int& column, int& row) const;
     // Reads the number of `step` at `at` in `name` on to its last digit.
@@ -95,6 +109,46 @@ private:
     int m_columns = 0;
     int m_rows = 0;
 };
+
+// The numbers unrolled for each count. The last number ends where the
+// name's last text begins, so its digits need not be looked for.
+template <int kNumbers>
+inline bool LevelNameReader::readQuick(const Start& start, const char* name, std::size_t length, int& column,
+                                       int& row)
+{
+    const std::size_t last = start.quickLengths[kNumbers];
+    std::size_t at = start.quickLengths[0];
+    if (length < at + last + 1 || !nametext::sameText(name, start.quickTexts[0], at) ||
+        !nametext::sameText(name + length - last, start.quickTexts[kNumbers], last))
+        return false;
+    long long columnRead = start.values[0];
+    long long rowRead = start.values[1];
+    for (int k = 0; k < kNumbers; ++k) {
+        const Start::QuickNumber& quick = start.quick[k];
+        long long number;
+        if (k + 1 == kNumbers) {
+            number = nametext::numberBetween(quick.minDigits, name, length, at, length - last - at);
+        } else {
+            number = nametext::numberAt(quick.minDigits, name, length, at);
+            const std::size_t size = start.quickLengths[k + 1];
+            if (number < 0 || length - at < size + last || !nametext::sameText(name + at, start.quickTexts[k + 1], size))
+                return false;
+            at += size;
+        }
+        if (number < 0)
+            return false;
+        if (quick.north)
+            number = start.limits[1] - 1 - number;
+        (quick.axis == 0 ? columnRead : rowRead) = number;
+    }
+    // A negative value is out of range as an unsigned one too.
+    if (static_cast<unsigned long long>(columnRead) >= static_cast<unsigned long long>(start.limits[0]) ||
+        static_cast<unsigned long long>(rowRead) >= static_cast<unsigned long long>(start.limits[1]))
+        return false;
+    column = static_cast<int>(columnRead);
+    row = static_cast<int>(rowRead);
+    return true;
+}
 
 }  // namespace tiles
 

@@ -26,13 +26,46 @@ const unsigned int kPathCapacity = 4096;
 // The levels of one directory whose readers are tried first, where their
 // pattern's first text holds the directory's.
 const std::size_t kMaxLevelsAtOnce = 64;
-// The found tiles of a block whose bits wait to be set, their words being
-// loaded meanwhile.
-const std::size_t kPendingBits = 8;
+// The found tiles of a block whose bits wait a few names to be set, their
+// words loaded meanwhile: after the system's read of a large directory a
+// level's word is seldom in the cache.
+class PendingBits {
+public:
+    // `alone`: no other thread sets bits meanwhile.
+    explicit PendingBits(bool alone) : m_alone(alone) {}
 
-struct PendingBit {
-    LevelCheck* check;
-    std::uint64_t index;
+    KRDBM_TILES_ALWAYS_INLINE void add(LevelCheck& check, std::uint64_t index)
+    {
+        check.found.prefetch(index);
+        Bit& slot = m_bits[m_count % kBits];
+        if (m_count++ >= kBits)
+            set(*slot.check, slot.index, m_alone);
+        slot = {&check, index};
+    }
+    // Sets the bits that wait.
+    void flush()
+    {
+        for (std::size_t i = 0; i < std::min(m_count, kBits); ++i)
+            set(*m_bits[i].check, m_bits[i].index, m_alone);
+        m_count = 0;
+    }
+    static void set(LevelCheck& check, std::uint64_t index, bool alone)
+    {
+        if (alone)
+            check.found.setAlone(index);
+        else
+            check.found.set(index);
+    }
+
+private:
+    static constexpr std::size_t kBits = 8;
+    struct Bit {
+        LevelCheck* check;
+        std::uint64_t index;
+    };
+    Bit m_bits[kBits];
+    std::size_t m_count = 0;
+    bool m_alone;
 };
 
 // Blocks kept for reuse: a new one is memory the system gives afresh (and
@@ -433,10 +466,8 @@ private:
         std::string name = leaf.path.substr(leaf.nameOffset);
         const std::size_t directoryLength = name.size();
         const std::size_t pathLength = leaf.path.size();
-        PendingBit pending[kPendingBits];
-        std::size_t pendingCount = 0;
-        // The kernel's records walked once, each name taken as it is met.
-        DirectoryScan::forEachEntry(block, [&](const DirectoryScan::Entry& entry) {
+        PendingBits found(m_jobs == 1);
+        const auto takeEntry = [&](const DirectoryScan::Entry& entry) {
             // A path that does not fit is not tried, as the checker skips it.
             if (pathLength + entry.length >= kPathCapacity)
                 return;
@@ -455,16 +486,7 @@ private:
                 // An entry of no known type is confirmed first, at once.
                 if (entry.kind == DirectoryScan::kUnknown)
                     return mark(leaf, entry, *read->plan, *read->check, column, row);
-                // The bit is set a few names later: after the system's read
-                // of a large directory its word is seldom in the cache, and
-                // it is loaded meanwhile.
-                const std::uint64_t index = read->check->index(column, row);
-                read->check->found.prefetch(index);
-                PendingBit& slot = pending[pendingCount % kPendingBits];
-                if (pendingCount++ >= kPendingBits)
-                    setFound(*slot.check, slot.index);
-                slot = {read->check, index};
-                return;
+                return found.add(*read->check, read->check->index(column, row));
             }
             // The name below the candidate directory: the entry's own, which
             // ends with a NUL, where the leaf is the candidate directory.
@@ -481,15 +503,49 @@ private:
                 tile(leaf, entry, level, column, row);
             else if (leaf.strayLevel)
                 stray(leaf, entry, strays);
-        });
-        for (std::size_t i = 0; i < std::min(pendingCount, kPendingBits); ++i)
-            setFound(*pending[i].check, pending[i].index);
+        };
+        // The kernel's records walked once, each name taken as it is met.
+        switch (leaf.readers.empty() ? 0 : leaf.readers[0].start.quickNumbers) {
+        case 1:
+            takeQuickly<1>(leaf, block, found, takeEntry);
+            break;
+        case 2:
+            takeQuickly<2>(leaf, block, found, takeEntry);
+            break;
+        default:
+            DirectoryScan::forEachEntry(block, takeEntry);
+        }
+        found.flush();
         if (strays.count == 0)
             return;
         strays.order = leaf.order;
         strays.order.push_back(number);
         std::lock_guard<std::mutex> lock(m_strayMutex);
         m_strays.push_back(std::move(strays));
+    }
+
+    // The names of `block`, where the leaf's first reader is of the quick
+    // form of `kNumbers` numbers: a regular file that it reads as a checked
+    // tile found at once, in a few dozen instructions, and every other entry
+    // taken by `takeEntry`, which gives those the same answer.
+    template <int kNumbers, typename TakeEntry>
+    static void takeQuickly(const Leaf& leaf, const DirectoryScan::Block& block, PendingBits& found,
+                            const TakeEntry& takeEntry)
+    {
+        const Leaf::Reader& first = leaf.readers[0];
+        const TileRange checked = first.plan->checked;
+        LevelCheck& check = *first.check;
+        // The names shorter than this fit a path.
+        const std::size_t room = leaf.path.size() < kPathCapacity ? kPathCapacity - leaf.path.size() : 0;
+        DirectoryScan::forEachEntry(block, [&](const DirectoryScan::Entry& entry) {
+            int column = 0;
+            int row = 0;
+            if (entry.kind == DirectoryScan::kRegular && entry.length < room &&
+                LevelNameReader::readQuick<kNumbers>(first.start, entry.name, entry.length, column, row) &&
+                checked.contains(column, row))
+                return found.add(check, check.index(column, row));
+            takeEntry(entry);
+        });
     }
 
     void tile(const Leaf& leaf, const DirectoryScan::Entry& entry, int level, int column, int row)
@@ -518,16 +574,7 @@ private:
             if (error != 0)
                 return;
         }
-        setFound(check, check.index(column, row));
-    }
-
-    void setFound(LevelCheck& check, std::uint64_t index)
-    {
-        // With one job no other thread sets bits meanwhile.
-        if (m_jobs == 1)
-            check.found.setAlone(index);
-        else
-            check.found.set(index);
+        PendingBits::set(check, check.index(column, row), m_jobs == 1);
     }
 
     void stray(const Leaf& leaf, const DirectoryScan::Entry& entry, StrayRun& strays)
