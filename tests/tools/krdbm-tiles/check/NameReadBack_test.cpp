@@ -298,6 +298,37 @@ TEST(NameReadBack, LargeDirectoryInBlocksAsInOne)
     }
 }
 
+// A level too large for its found bits to stay in the processor's cache
+// (they wait a few names to be set, while their words are loaded), the
+// whole level checked and an area of it: each file found, where checked.
+TEST(NameReadBack, LevelLargerThanTheCacheFindsEachFile)
+{
+    Case c = kCases[0];
+    c.levels = 10;
+    c.checked = {9};
+    c.entries.clear();
+    std::vector<std::pair<int, int>> files;
+    for (int row = 0; row < 512; row += 5) {
+        for (int column = row % 7; column < 512; column += 41) {
+            c.entries.push_back("root/9/" + std::to_string(column) + "_" + std::to_string(row) + ".png");
+            files.emplace_back(column, row);
+        }
+    }
+    TempDir dir;
+    const Tree tree(dir, c);
+    for (const TileRange& area : {TileRange{}, TileRange{100, 400, 3, 300}}) {
+        c.area = area;
+        std::vector<std::uint64_t> expected;
+        for (const auto& file : files) {
+            if (area.empty() || area.contains(file.first, file.second))
+                expected.push_back(static_cast<std::uint64_t>(file.second) * 512 + file.first);
+        }
+        std::sort(expected.begin(), expected.end());
+        for (int jobs : {1, 4})
+            EXPECT_EQ(expected, setBits(tree.check(c, CheckMethod::kList, jobs).datasets[0].levels[0].found)) << jobs;
+    }
+}
+
 TEST(NameReadBack, DirectoryRefusedLeavesTheLevelToNamesBuilt)
 {
     if (geteuid() == 0)

@@ -42,6 +42,8 @@ public:
             set(*slot.check, slot.index, m_alone);
         slot = {&check, index};
     }
+    // Sets a bit without waiting, where its word is in the cache.
+    KRDBM_TILES_ALWAYS_INLINE void setNow(LevelCheck& check, std::uint64_t index) { set(check, index, m_alone); }
     // Sets the bits that wait.
     void flush()
     {
@@ -49,7 +51,7 @@ public:
             set(*m_bits[i].check, m_bits[i].index, m_alone);
         m_count = 0;
     }
-    static void set(LevelCheck& check, std::uint64_t index, bool alone)
+    static KRDBM_TILES_ALWAYS_INLINE void set(LevelCheck& check, std::uint64_t index, bool alone)
     {
         if (alone)
             check.found.setAlone(index);
@@ -535,6 +537,11 @@ private:
         const Leaf::Reader& first = leaf.readers[0];
         const TileRange checked = first.plan->checked;
         LevelCheck& check = *first.check;
+        // The reader reads only the level's tiles: where all are checked,
+        // every tile it reads is.
+        const bool allChecked = checked.firstColumn == 0 && checked.firstRow == 0 &&
+                                checked.lastColumn >= check.columns - 1 && checked.lastRow >= check.rows - 1;
+        const bool settleAtOnce = fitsInCache(first.start, check);
         // The names shorter than this fit a path.
         const std::size_t room = leaf.path.size() < kPathCapacity ? kPathCapacity - leaf.path.size() : 0;
         DirectoryScan::forEachEntry(block, [&](const DirectoryScan::Entry& entry) {
@@ -542,10 +549,25 @@ private:
             int row = 0;
             if (entry.kind == DirectoryScan::kRegular && entry.length < room &&
                 LevelNameReader::readQuick<kNumbers>(first.start, entry.name, entry.length, column, row) &&
-                checked.contains(column, row))
-                return found.add(check, check.index(column, row));
+                (allChecked || checked.contains(column, row)))
+                return settleAtOnce ? found.setNow(check, check.index(column, row))
+                                    : found.add(check, check.index(column, row));
             takeEntry(entry);
         });
+    }
+
+    // Whether the words of the found bits of a directory of names read
+    // from `start` stay in the processor's cache while its names are taken,
+    // so that their bits need not wait for them: one row's, where the
+    // directory gives the row; a word for each row, where it gives the
+    // column; else the whole level's.
+    static bool fitsInCache(const LevelNameReader::Start& start, const LevelCheck& check)
+    {
+        const std::uint64_t kCachedBytes = 16384;
+        const std::uint64_t bytes = start.seen[1]   ? static_cast<std::uint64_t>(check.columns) / 8
+                                    : start.seen[0] ? static_cast<std::uint64_t>(check.rows) * 64
+                                                    : check.numTiles() / 8;
+        return bytes <= kCachedBytes;
     }
 
     void tile(const Leaf& leaf, const DirectoryScan::Entry& entry, int level, int column, int row)

@@ -1,6 +1,8 @@
 #ifndef KRDBM_TILES_NAMETEXT_H
 #define KRDBM_TILES_NAMETEXT_H
 
+#include "check/AlwaysInline.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -9,16 +11,6 @@
 // The pieces of a tile's name compared and read in a few word operations:
 // the short texts of a pattern (a separator, an extension) and its decimal
 // numbers. Inline, since they run once or twice for every name listed.
-
-// Inline even where the compiler would rather call: for the few functions
-// that run for every name listed, where a call costs as much as the work.
-#if defined(__GNUC__) || defined(__clang__)
-#define KRDBM_TILES_ALWAYS_INLINE inline __attribute__((always_inline))
-#elif defined(_MSC_VER)
-#define KRDBM_TILES_ALWAYS_INLINE __forceinline
-#else
-#define KRDBM_TILES_ALWAYS_INLINE inline
-#endif
 
 namespace tiles {
 namespace nametext {

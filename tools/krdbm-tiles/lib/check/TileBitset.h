@@ -1,6 +1,8 @@
 #ifndef KRDBM_TILES_TILEBITSET_H
 #define KRDBM_TILES_TILEBITSET_H
 
+#include "check/AlwaysInline.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,7 +28,7 @@ public:
     {
         return (m_words[index / 64].load(std::memory_order_relaxed) >> (index % 64)) & 1u;
     }
-    void set(std::uint64_t index)
+    KRDBM_TILES_ALWAYS_INLINE void set(std::uint64_t index)
     {
         m_words[index / 64].fetch_or(std::uint64_t(1) << (index % 64), std::memory_order_relaxed);
         forgetCount();
@@ -34,7 +36,7 @@ public:
     // As set, where no other thread sets bits of this set meanwhile: a
     // plain load and store, not the read-modify-write that has to hold
     // the word against other processors.
-    void setAlone(std::uint64_t index)
+    KRDBM_TILES_ALWAYS_INLINE void setAlone(std::uint64_t index)
     {
         std::atomic<std::uint64_t>& word = m_words[index / 64];
         word.store(word.load(std::memory_order_relaxed) | std::uint64_t(1) << (index % 64), std::memory_order_relaxed);
