@@ -298,9 +298,9 @@ TEST(NameReadBack, LargeDirectoryInBlocksAsInOne)
     }
 }
 
-// A level too large for its found bits to stay in the processor's cache
-// (they wait a few names to be set, while their words are loaded), the
-// whole level checked and an area of it: each file found, where checked.
+// A level whose found bits are set in several batches (the words of the
+// next few loaded while one is set) and from several threads, the whole
+// level checked and an area of it: each file found, where checked.
 TEST(NameReadBack, LevelLargerThanTheCacheFindsEachFile)
 {
     Case c = kCases[0];

@@ -26,47 +26,39 @@ const unsigned int kPathCapacity = 4096;
 // The levels of one directory whose readers are tried first, where their
 // pattern's first text holds the directory's.
 const std::size_t kMaxLevelsAtOnce = 64;
-// The found tiles of a block whose bits wait a few names to be set, their
-// words loaded meanwhile: after the system's read of a large directory a
-// level's word is seldom in the cache.
-class PendingBits {
+// The found tiles of a block, their bits set a batch at a time, each batch
+// of one level: after the system's read of a large directory a level's
+// words are seldom in the cache, and TileBitset::setMany loads the next
+// few while it sets one.
+class FoundBatch {
 public:
     // `alone`: no other thread sets bits meanwhile.
-    explicit PendingBits(bool alone) : m_alone(alone) {}
+    explicit FoundBatch(bool alone) : m_alone(alone) {}
+    FoundBatch(const FoundBatch&) = delete;
+    FoundBatch& operator=(const FoundBatch&) = delete;
+    ~FoundBatch() { flush(); }
 
     KRDBM_TILES_ALWAYS_INLINE void add(LevelCheck& check, std::uint64_t index)
     {
-        check.found.prefetch(index);
-        Bit& slot = m_bits[m_count % kBits];
-        if (m_count++ >= kBits)
-            set(*slot.check, slot.index, m_alone);
-        slot = {&check, index};
+        if (&check != m_check || m_count == kSize) {
+            flush();
+            m_check = &check;
+        }
+        m_indexes[m_count++] = index;
     }
-    // Sets a bit without waiting, where its word is in the cache.
-    KRDBM_TILES_ALWAYS_INLINE void setNow(LevelCheck& check, std::uint64_t index) { set(check, index, m_alone); }
-    // Sets the bits that wait.
+    // Sets the bits of the batch.
     void flush()
     {
-        for (std::size_t i = 0; i < std::min(m_count, kBits); ++i)
-            set(*m_bits[i].check, m_bits[i].index, m_alone);
+        if (m_count > 0)
+            m_check->found.setMany(m_indexes, m_count, m_alone);
         m_count = 0;
-    }
-    static KRDBM_TILES_ALWAYS_INLINE void set(LevelCheck& check, std::uint64_t index, bool alone)
-    {
-        if (alone)
-            check.found.setAlone(index);
-        else
-            check.found.set(index);
     }
 
 private:
-    static constexpr std::size_t kBits = 8;
-    struct Bit {
-        LevelCheck* check;
-        std::uint64_t index;
-    };
-    Bit m_bits[kBits];
+    static constexpr std::size_t kSize = 256;
+    std::uint64_t m_indexes[kSize];
     std::size_t m_count = 0;
+    LevelCheck* m_check = nullptr;
     bool m_alone;
 };
 
@@ -274,7 +266,10 @@ private:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_busy > 0)
             --m_busy;
-        m_changed.notify_all();
+        // The waiting threads need to know only when the last busy one is
+        // done with no task left: a new task wakes one of them itself.
+        if (m_busy == 0)
+            m_changed.notify_all();
     }
 
     void push(Task task)
@@ -468,7 +463,7 @@ private:
         std::string name = leaf.path.substr(leaf.nameOffset);
         const std::size_t directoryLength = name.size();
         const std::size_t pathLength = leaf.path.size();
-        PendingBits found(m_jobs == 1);
+        FoundBatch found(m_jobs == 1);
         const auto takeEntry = [&](const DirectoryScan::Entry& entry) {
             // A path that does not fit is not tried, as the checker skips it.
             if (pathLength + entry.length >= kPathCapacity)
@@ -531,7 +526,7 @@ private:
     // tile found at once, in a few dozen instructions, and every other entry
     // taken by `takeEntry`, which gives those the same answer.
     template <int kNumbers, typename TakeEntry>
-    static void takeQuickly(const Leaf& leaf, const DirectoryScan::Block& block, PendingBits& found,
+    static void takeQuickly(const Leaf& leaf, const DirectoryScan::Block& block, FoundBatch& found,
                             const TakeEntry& takeEntry)
     {
         const Leaf::Reader& first = leaf.readers[0];
@@ -541,7 +536,6 @@ private:
         // every tile it reads is.
         const bool allChecked = checked.firstColumn == 0 && checked.firstRow == 0 &&
                                 checked.lastColumn >= check.columns - 1 && checked.lastRow >= check.rows - 1;
-        const bool settleAtOnce = fitsInCache(first.start, check);
         // The names shorter than this fit a path.
         const std::size_t room = leaf.path.size() < kPathCapacity ? kPathCapacity - leaf.path.size() : 0;
         DirectoryScan::forEachEntry(block, [&](const DirectoryScan::Entry& entry) {
@@ -550,24 +544,9 @@ private:
             if (entry.kind == DirectoryScan::kRegular && entry.length < room &&
                 LevelNameReader::readQuick<kNumbers>(first.start, entry.name, entry.length, column, row) &&
                 (allChecked || checked.contains(column, row)))
-                return settleAtOnce ? found.setNow(check, check.index(column, row))
-                                    : found.add(check, check.index(column, row));
+                return found.add(check, check.index(column, row));
             takeEntry(entry);
         });
-    }
-
-    // Whether the words of the found bits of a directory of names read
-    // from `start` stay in the processor's cache while its names are taken,
-    // so that their bits need not wait for them: one row's, where the
-    // directory gives the row; a word for each row, where it gives the
-    // column; else the whole level's.
-    static bool fitsInCache(const LevelNameReader::Start& start, const LevelCheck& check)
-    {
-        const std::uint64_t kCachedBytes = 16384;
-        const std::uint64_t bytes = start.seen[1]   ? static_cast<std::uint64_t>(check.columns) / 8
-                                    : start.seen[0] ? static_cast<std::uint64_t>(check.rows) * 64
-                                                    : check.numTiles() / 8;
-        return bytes <= kCachedBytes;
     }
 
     void tile(const Leaf& leaf, const DirectoryScan::Entry& entry, int level, int column, int row)
@@ -596,7 +575,8 @@ private:
             if (error != 0)
                 return;
         }
-        PendingBits::set(check, check.index(column, row), m_jobs == 1);
+        const std::uint64_t index = check.index(column, row);
+        check.found.setMany(&index, 1, m_jobs == 1);
     }
 
     void stray(const Leaf& leaf, const DirectoryScan::Entry& entry, StrayRun& strays)

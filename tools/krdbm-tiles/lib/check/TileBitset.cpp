@@ -49,6 +49,27 @@ TileBitset& TileBitset::operator=(TileBitset&& other) noexcept
     return *this;
 }
 
+void TileBitset::setMany(const std::uint64_t* indexes, std::size_t count, bool alone)
+{
+    // Far enough ahead for a load from memory to arrive, near enough for
+    // the loaded words to stay.
+    const std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+#if defined(__GNUC__) || defined(__clang__)
+        if (i + kAhead < count)
+            __builtin_prefetch(&m_words[indexes[i + kAhead] / 64], 1);
+#endif
+        std::atomic<std::uint64_t>& word = m_words[indexes[i] / 64];
+        const std::uint64_t bit = std::uint64_t(1) << (indexes[i] % 64);
+        if (alone)
+            word.store(word.load(std::memory_order_relaxed) | bit, std::memory_order_relaxed);
+        else
+            word.fetch_or(bit, std::memory_order_relaxed);
+    }
+    if (count > 0)
+        forgetCount();
+}
+
 std::uint64_t TileBitset::count() const
 {
     const std::uint64_t counted = m_count.load(std::memory_order_relaxed);

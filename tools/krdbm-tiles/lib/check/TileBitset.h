@@ -4,6 +4,7 @@
 #include "check/AlwaysInline.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,24 +34,13 @@ public:
         m_words[index / 64].fetch_or(std::uint64_t(1) << (index % 64), std::memory_order_relaxed);
         forgetCount();
     }
-    // As set, where no other thread sets bits of this set meanwhile: a
-    // plain load and store, not the read-modify-write that has to hold
+    // Sets the bits of the `count` indexes at `indexes`, each below size(),
+    // loading the words of the next few into the processor's cache while
+    // it sets one (found tiles come in the order of a directory, not of the
+    // level). `alone`: no other thread sets bits of this set meanwhile, so a
+    // plain load and store do, not the read-modify-write that has to hold
     // the word against other processors.
-    KRDBM_TILES_ALWAYS_INLINE void setAlone(std::uint64_t index)
-    {
-        std::atomic<std::uint64_t>& word = m_words[index / 64];
-        word.store(word.load(std::memory_order_relaxed) | std::uint64_t(1) << (index % 64), std::memory_order_relaxed);
-        forgetCount();
-    }
-    // Asks the processor to load the word of bit `index` into its cache.
-    void prefetch(std::uint64_t index) const
-    {
-#if defined(__GNUC__) || defined(__clang__)
-        __builtin_prefetch(&m_words[index / 64], 1);
-#else
-        static_cast<void>(index);
-#endif
-    }
+    void setMany(const std::uint64_t* indexes, std::size_t count, bool alone);
     // The bits that are set; counted once until a bit is set again, since
     // reports ask for the counts of large, sparse levels many times.
     std::uint64_t count() const;
