@@ -11,7 +11,7 @@ levels 0 to 9 of 2^n rows by 3 * 2^n columns with one directory per level
 (the last holds 786 432 tiles), the same grid with one directory per row,
 and three datasets of levels 0 to 9 of 2^n by 2^n with one directory per
 level (the last holds 262 144). On each, after a warm-up round, RUNS rounds
-(default 5) each run once, in alternating order: the listing floor
+(default 9) each run once, in alternating order: the listing floor
 (bench/listing_floor.c, one getdents64 read of every directory),
 `check --method list` in 1 and N jobs (default the machine's hardware
 threads, at most 15), `find DIR -type f | wc -l` and a Python `os.scandir`
@@ -55,7 +55,7 @@ print = functools.partial(print, flush=True)
 options = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
 options.add_argument("--part", choices=("floor", "per-tile"), action="append",
                      help="run only this part (may be given twice); both by default")
-options.add_argument("--runs", type=int, default=5, help="rounds after the warm-up on the pyramids")
+options.add_argument("--runs", type=int, default=9, help="rounds after the warm-up on the pyramids")
 options.add_argument("--jobs", type=int, default=min(15, os.cpu_count() or 1), help="the many-threads job count")
 options.add_argument("--targets", help="write the figures that have a target to this JSON file")
 options.add_argument("tiles_program")
