@@ -77,8 +77,8 @@ public:
     // As read, for a `start` whose quickNumbers is `kNumbers` (1 or 2),
     // without the reader: inline where the names are taken.
     template <int kNumbers>
-    static KRDBM_TILES_ALWAYS_INLINE bool readQuick(const Start& start, const char* name, std::size_t length, int& column,
-                                                    int& row);
+    static KRDBM_TILES_ALWAYS_INLINE bool readQuick(const Start& start, const char* name, std::size_t length,
+                                                    int& column, int& row);
 
 private:
     struct Item {
@@ -131,7 +131,8 @@ inline bool LevelNameReader::readQuick(const Start& start, const char* name, std
         } else {
             number = nametext::numberAt(quick.minDigits, name, length, at);
             const std::size_t size = start.quickLengths[k + 1];
-            if (number < 0 || length - at < size + last || !nametext::sameText(name + at, start.quickTexts[k + 1], size))
+            if (number < 0 || length - at < size + last ||
+                !nametext::sameText(name + at, start.quickTexts[k + 1], size))
                 return false;
             at += size;
         }

@@ -1,4 +1,5 @@
 #include "check/NameReadBack.h"
+#include "check/AlwaysInline.h"
 #include "check/DirectoryScan.h"
 #include "check/LevelNameReader.h"
 #include "krdbmdefs.h"
@@ -523,7 +524,7 @@ private:
 
     // The names of `block`, where the leaf's first reader is of the quick
     // form of `kNumbers` numbers: a regular file that it reads as a checked
-    // tile found at once, in a few dozen instructions, and every other entry
+    // tile is found in a few dozen instructions, and every other entry is
     // taken by `takeEntry`, which gives those the same answer.
     template <int kNumbers, typename TakeEntry>
     static void takeQuickly(const Leaf& leaf, const DirectoryScan::Block& block, FoundBatch& found,

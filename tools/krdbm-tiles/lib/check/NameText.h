@@ -66,7 +66,8 @@ inline long long numberByDigits(std::size_t minDigits, const char* name, std::si
 // it for N = `width` (`minDigits` N, at least 1), `at` moved past its last
 // digit: at least N digits, no leading zero beyond those, "0" for zero
 // where N is 0; -1 for any other text.
-KRDBM_TILES_ALWAYS_INLINE long long numberAt(std::size_t minDigits, const char* name, std::size_t length, std::size_t& at)
+KRDBM_TILES_ALWAYS_INLINE long long numberAt(std::size_t minDigits, const char* name, std::size_t length,
+                                             std::size_t& at)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && (defined(__GNUC__) || defined(__clang__))
     if (length >= 8) {
@@ -107,8 +108,8 @@ KRDBM_TILES_ALWAYS_INLINE long long numberAt(std::size_t minDigits, const char* 
 // characters of `name`, a number that ends where the name's last text
 // begins, as numberAt reads it; -1 for any other text. The digits are not
 // looked for: they are where the texts around them leave room for.
-KRDBM_TILES_ALWAYS_INLINE long long numberBetween(std::size_t minDigits, const char* name, std::size_t length, std::size_t first,
-                               std::size_t digits)
+KRDBM_TILES_ALWAYS_INLINE long long numberBetween(std::size_t minDigits, const char* name, std::size_t length,
+                                                  std::size_t first, std::size_t digits)
 {
     if (digits < minDigits || digits == 0 || digits > 10 || (digits > minDigits && name[first] == '0'))
         return -1;

@@ -1,8 +1,6 @@
 #ifndef KRDBM_TILES_TILEBITSET_H
 #define KRDBM_TILES_TILEBITSET_H
 
-#include "check/AlwaysInline.h"
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +27,7 @@ public:
     {
         return (m_words[index / 64].load(std::memory_order_relaxed) >> (index % 64)) & 1u;
     }
-    KRDBM_TILES_ALWAYS_INLINE void set(std::uint64_t index)
+    void set(std::uint64_t index)
     {
         m_words[index / 64].fetch_or(std::uint64_t(1) << (index % 64), std::memory_order_relaxed);
         forgetCount();
