@@ -3,8 +3,6 @@
 #include "session/HostGridDataset.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 

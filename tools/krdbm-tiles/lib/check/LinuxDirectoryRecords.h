@@ -7,13 +7,13 @@
 
 namespace tiles {
 
-// The length of the name of a getdents64 record of `recordLength` bytes
-// whose name starts at `name`, `room` bytes before the record's end: the
-// kernel makes a record as long as its name, the name's NUL and at most 7
-// bytes more to the next multiple of 8, so the NUL is the first zero byte
-// of the record's last 8 (the padding after it is not cleared). Those 8
-// bytes are read at once; a record too short for that is read to its NUL.
-// `room` when the record holds no NUL there.
+// The length of the name of a getdents64 record whose name starts at
+// `name`, `room` bytes before the record's end: the kernel makes a record
+// as long as its name, the name's NUL and at most 7 bytes more to the next
+// multiple of 8, so the NUL is the first zero byte of the record's last 8
+// (the padding after it is not cleared). Those 8 bytes are read at once; a
+// record too short for that is read to its NUL. `room` when the record
+// holds no NUL there.
 inline std::size_t directoryRecordNameLength(const char* name, std::size_t room)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

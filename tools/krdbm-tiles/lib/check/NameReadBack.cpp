@@ -35,9 +35,6 @@ class FoundBatch {
 public:
     // `alone`: no other thread sets bits meanwhile.
     explicit FoundBatch(bool alone) : m_alone(alone) {}
-    FoundBatch(const FoundBatch&) = delete;
-    FoundBatch& operator=(const FoundBatch&) = delete;
-    ~FoundBatch() { flush(); }
 
     KRDBM_TILES_ALWAYS_INLINE void add(LevelCheck& check, std::uint64_t index)
     {
@@ -576,8 +573,7 @@ private:
             if (error != 0)
                 return;
         }
-        const std::uint64_t index = check.index(column, row);
-        check.found.setMany(&index, 1, m_jobs == 1);
+        check.found.set(check.index(column, row));
     }
 
     void stray(const Leaf& leaf, const DirectoryScan::Entry& entry, StrayRun& strays)

@@ -38,8 +38,6 @@ bool SurveyFit::beyondPoles(const TmsImport::Grid& grid)
     return grid.coordSys == "EPSG:4326" && (d.originY < -90.0 || d.originY + d.extentY > 90.0);
 }
 
-// The grid's levels from the first to the last that has a folder of
-// tiles; false when a folder is no level of the grid.
 bool SurveyFit::cutLevels(TmsImport::Grid& grid, std::vector<std::string>& notes, std::string& misfit) const
 {
     const int first = m_survey.levels().front().number;
@@ -75,8 +73,6 @@ const TmsImport::Level* SurveyFit::levelOf(const TmsImport::Grid& grid, int numb
     return nullptr;
 }
 
-// Whether the data extent holds the whole grid, up to the poles in
-// degrees (a grid of one 360-degree tile reaches beyond them).
 bool SurveyFit::coversGrid(const TmsImport::Grid& grid)
 {
     return coversGrid(grid, grid.dataExtent);
@@ -91,7 +87,6 @@ bool SurveyFit::coversGrid(const TmsImport::Grid& grid, const TmsImport::Area& d
            d.originX + d.extentX >= c.originX + c.extentX - tolerance && d.originY + d.extentY >= top - tolerance;
 }
 
-// The south row of `row` as the grid counts it.
 int SurveyFit::southRow(const TmsImport::Grid& grid, const TmsImport::Level& level, int row)
 {
     return grid.rowsFromNorth ? level.rows - 1 - row : row;
@@ -103,8 +98,6 @@ bool SurveyFit::meets(double origin, double span, int index, double low, double 
     return std::min(start + span, high) - std::max(start, low) > kMeetTolerance * span;
 }
 
-// Whether every tile of the survey lies inside the grid and meets its
-// data extent; else `misfit` says where the first that does not lies.
 bool SurveyFit::fits(const TmsImport::Grid& grid, std::string& misfit) const
 {
     for (const TmsFileSurvey::Level& files : m_survey.levels()) {
@@ -142,7 +135,6 @@ bool SurveyFit::fits(const TmsImport::Grid& grid, std::string& misfit) const
     return true;
 }
 
-// The area of the tiles of the finest level that has files.
 TmsImport::Area SurveyFit::areaOf(const TmsImport::Grid& grid, const TmsImport::Level& level,
                               const TmsFileSurvey::Level& files)
 {

@@ -43,6 +43,7 @@ private:
     // The south row of `row` as the grid counts it.
     static int southRow(const TmsImport::Grid& grid, const TmsImport::Level& level, int row);
     static bool meets(double origin, double span, int index, double low, double high);
+    // The area of the tiles that hold `files`, the files of `level`.
     static TmsImport::Area areaOf(const TmsImport::Grid& grid, const TmsImport::Level& level,
                                   const TmsFileSurvey::Level& files);
 
